@@ -1,0 +1,84 @@
+# Wraps CMake. `make run` builds and starts the engine, `make test` builds
+# and runs the whole test suite; both install what is missing on Debian.
+
+BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+BUILD_PACKAGES := cmake g++ make
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev nodejs npm fairymax
+SANITIZE_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-14-dev
+MATCH_PACKAGES := nodejs npm fairymax phalanx hoichess
+
+# Installs the Debian packages named in $(1) that are not installed yet when
+# run as root; otherwise names the command to run and stops.
+define ensure_packages
+	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing$$missing"; \
+	    (apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing) >/dev/null \
+	      || { echo "apt-get install -y$$missing failed"; exit 1; }; \
+	  else \
+	    echo "missing packages: run 'sudo apt-get install -y$$missing'"; exit 1; \
+	  fi; \
+	fi
+endef
+
+REFEREE_DIR := tools/referee
+
+.PHONY: all build run test test-long test-sanitize deps-build deps-test deps-match referee-deps \
+        bench format book match fuzz clean
+
+all: build
+
+deps-build:
+	$(call ensure_packages,$(BUILD_PACKAGES))
+
+deps-test:
+	$(call ensure_packages,$(TEST_PACKAGES))
+
+deps-match:
+	$(call ensure_packages,$(MATCH_PACKAGES))
+
+referee-deps:
+	@[ -d $(REFEREE_DIR)/node_modules ] || (cd $(REFEREE_DIR) && npm ci --silent --no-audit --no-fund >/dev/null)
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+
+build: deps-build $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: build
+	./$(BUILD_DIR)/kestrova
+
+test: deps-test build referee-deps
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE long
+
+test-long: deps-test build referee-deps
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	./$(BUILD_DIR)/kestrova-probe suite tests/data/perft.epd
+
+test-sanitize:
+	$(call ensure_packages,$(SANITIZE_PACKAGES))
+	@$(MAKE) --no-print-directory referee-deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF >/dev/null
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS) -LE 'long|match'
+
+bench: build
+	./$(BUILD_DIR)/kestrova-bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+book: build deps-match referee-deps
+	node $(REFEREE_DIR)/makeBook.js --engine ./$(BUILD_DIR)/kestrova --out kesbook.pgn
+
+match: build deps-match referee-deps
+	node $(REFEREE_DIR)/referee.js --engine ./$(BUILD_DIR)/kestrova $(MATCH_ARGS)
+
+clean:
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

@@ -1,0 +1,185 @@
+// Board model: square sets, the one global position, Zobrist keys and the
+// precomputed attack and mask tables. Everything here is a static table
+// filled once at start-up and read directly by the other subsystems.
+#pragma once
+
+#include <bit>
+#include <cassert>
+#include <cstdint>
+
+using Bitboard = uint64_t;
+
+// ---------------------------------------------------------------------------
+// Square sets and bit tables
+// Square = rank * 8 + file; a1 = 0, h1 = 7, a8 = 56, h8 = 63. Sets are
+// enumerated lowest square first, which fixes the order of every move list.
+
+extern Bitboard squareMask[64];
+extern int8_t lowBitIndex16[65536];  // lowest set bit of a 16-bit value, -1 for 0
+extern uint8_t bitCount16[65536];    // members of a 16-bit value
+
+void initBitTables();   // lowBitIndex16, then bitCount16
+void initSquareMask();  // squareMask
+
+// Table form of the lowest-bit scan, kept as the reference the fast form
+// must equal (the empty set included).
+int8_t lowestBitIndexByTable(Bitboard set);
+
+inline int8_t lowestBitIndex(Bitboard set) {
+  return set ? static_cast<int8_t>(std::countr_zero(set)) : int8_t(-1);
+}
+
+// Callers pass non-empty sets only.
+inline int8_t popLowestBit(Bitboard &set) {
+  assert(set != 0);
+  int8_t i = lowestBitIndex(set);
+  set &= set - 1;
+  return i;
+}
+
+// Loop form: time grows with the members, used for sets known to be small.
+inline uint8_t bitCount(Bitboard set) {
+  uint8_t count = 0;
+  while (set) {
+    ++count;
+    set &= set - 1;
+  }
+  return count;
+}
+
+// Table form: four lookups in bitCount16.
+inline uint8_t bitCountByTable(Bitboard set) {
+  return static_cast<uint8_t>(bitCount16[set & 0xffff] + bitCount16[(set >> 16) & 0xffff] +
+                              bitCount16[(set >> 32) & 0xffff] + bitCount16[set >> 48]);
+}
+
+// ---------------------------------------------------------------------------
+// Position state
+
+enum PieceCode : int {
+  noPiece = 0,
+  pawn = 1,
+  knight = 2,
+  king = 3,
+  enPassantPawn = 4,  // only in a move's captured field, never on the board
+  bishop = 5,
+  rook = 6,
+  queen = 7,
+};
+
+extern const int32_t pieceValue[8];  // 0, 100, 290, 0, 100, 310, 500, 950
+
+extern Bitboard pieceSets[8];  // by piece code, both colours; [0] and [4] stay empty
+extern Bitboard sideSets[2];   // by side, 0 White, 1 Black
+extern int32_t kingSquare[2];
+
+// stateFlags: bits 0-5 en-passant square (0 = none, a1 can never be one);
+// 0x40 White king-side, 0x80 Black king-side, 0x100 White queen-side,
+// 0x200 Black queen-side; bits 10-31 zero.
+extern uint32_t stateFlags;
+
+// moveCounters: bits 0-10 history index (plies since the game's first move,
+// index into keyHistory), bits 11-31 half-move clock. A move adds 0x801,
+// a capture or pawn move then masks with 0x7ff.
+extern uint32_t moveCounters;
+
+extern int32_t materialScore;  // White minus Black, by pieceValue
+extern uint64_t positionKey;   // Zobrist key of the piece placement only
+constexpr int keyHistorySize = 2048;
+extern uint64_t keyHistory[keyHistorySize];  // fullKey by history index
+extern int32_t sideToMove;                   // the game's side to move
+extern uint32_t castleKeepMask[64];          // ANDed into the rights when a rook leaves or dies
+
+void initCastleKeepMask();
+
+constexpr uint32_t epSquareMask = 0x3f;
+constexpr uint32_t castleRightsMask = 0x3c0;
+constexpr uint32_t historyIndexMask = 0x7ff;
+constexpr uint32_t oneMoveCounters = 0x801;
+
+// ---------------------------------------------------------------------------
+// Zobrist keys
+// 0-1023 piece keys, 1024-2047 flags keys with White to move,
+// 2048-3071 depth keys of the value table, 3072-4095 flags keys with Black to move.
+
+struct KeyGenState {
+  uint32_t congruential, xorshift, olderLag, newerLag, carry;
+};
+extern KeyGenState keyGenState;
+extern uint64_t zobristTable[4096];
+
+uint32_t nextKeyOutput();  // one step of the combined generator
+void initZobrist();        // fills zobristTable in index order
+
+inline int pieceKeyIndex(int side, int code, int square) { return side << 9 | code << 6 | square; }
+inline int flagsKeyIndex(int side, uint32_t flags) { return side << 11 | 0x400 | static_cast<int>(flags); }
+inline uint64_t fullKey(int side) { return positionKey ^ zobristTable[flagsKeyIndex(side, stateFlags)]; }
+
+// ---------------------------------------------------------------------------
+// Attack and mask tables
+
+extern Bitboard lineTable[8 * 64 * 128];  // slices 0-3 attack sets, 4-7 x-ray sets
+extern Bitboard diagMask[64];             // a1-h8 direction, the square included
+extern Bitboard antiDiagMask[64];         // h1-a8 direction, the square included
+extern const int32_t knightOffsets[8];
+extern const int32_t kingOffsets[8];
+extern Bitboard knightTargets[64];
+extern Bitboard kingTargets[64];
+// Rows 0-1 by side: squares a pawn of that side captures on; rows 2 + side
+// the capture along the a1-h8 direction; rows 4 + side along h1-a8.
+extern Bitboard pawnCaptureTargets[6][64];
+extern Bitboard pawnStepTargets[2][64];
+extern Bitboard pawnFileAhead[2][64];
+extern Bitboard passedPawnSpan[2][64];
+extern Bitboard pawnGuardZone[2][64];
+extern const int32_t pawnRankTable[8];
+extern int32_t pawnRankBonus[2][64];
+extern int32_t knightCentreBonus[64];
+extern int32_t kingCentreBonus[64];
+
+inline int rankIndex(int sq, Bitboard occ) { return static_cast<int>((occ >> (sq & 0x38)) & 0x7e); }
+inline int fileIndex(int sq, Bitboard occ) {
+  return static_cast<int>((((occ >> (sq & 7)) & 0x0101010101010101ull) * 0x0080402010080400ull) >> 57);
+}
+inline int diagIndex(int sq, Bitboard occ) {
+  return static_cast<int>(((occ & diagMask[sq]) * 0x0202020202020202ull) >> 57);
+}
+inline int antiDiagIndex(int sq, Bitboard occ) {
+  return static_cast<int>(((occ & antiDiagMask[sq]) * 0x0202020202020202ull) >> 57);
+}
+
+inline Bitboard lineEntry(int slice, int sq, int index) {
+  assert(slice >= 0 && slice < 8 && sq >= 0 && sq < 64 && index >= 0 && index < 128);
+  return lineTable[((sq | slice << 6) << 7) | index];
+}
+
+inline Bitboard rankAttacks(int sq, Bitboard occ) { return lineEntry(0, sq, rankIndex(sq, occ)); }
+inline Bitboard fileAttacks(int sq, Bitboard occ) { return lineEntry(1, sq, fileIndex(sq, occ)); }
+inline Bitboard diagAttacks(int sq, Bitboard occ) { return lineEntry(2, sq, diagIndex(sq, occ)); }
+inline Bitboard antiDiagAttacks(int sq, Bitboard occ) { return lineEntry(3, sq, antiDiagIndex(sq, occ)); }
+inline Bitboard rankXray(int sq, Bitboard occ) { return lineEntry(4, sq, rankIndex(sq, occ)); }
+inline Bitboard fileXray(int sq, Bitboard occ) { return lineEntry(5, sq, fileIndex(sq, occ)); }
+inline Bitboard diagXray(int sq, Bitboard occ) { return lineEntry(6, sq, diagIndex(sq, occ)); }
+inline Bitboard antiDiagXray(int sq, Bitboard occ) { return lineEntry(7, sq, antiDiagIndex(sq, occ)); }
+
+inline Bitboard rookAttacks(int sq, Bitboard occ) { return rankAttacks(sq, occ) | fileAttacks(sq, occ); }
+inline Bitboard bishopAttacks(int sq, Bitboard occ) { return diagAttacks(sq, occ) | antiDiagAttacks(sq, occ); }
+inline Bitboard queenAttacks(int sq, Bitboard occ) { return rookAttacks(sq, occ) | bishopAttacks(sq, occ); }
+
+// Line walkers, used only while building lineTable. Mode 0 or 1: the empty
+// squares before the first blocker; 2: the first blockers; 3: the second ones.
+Bitboard rankRay(int sq, Bitboard occ, int mode);
+Bitboard fileRay(int sq, Bitboard occ, int mode);
+Bitboard diagRay(int sq, Bitboard occ, int mode);
+Bitboard antiDiagRay(int sq, Bitboard occ, int mode);
+
+// The start-up sequence of the attack tables: pawn tables cleared, diagonal
+// masks, castleKeepMask, leaper tables cleared, the four line slices with
+// their x-ray slices, knight and king targets, pawn tables White then Black.
+void initAttackTables();
+void initWeightTables();  // knightCentreBonus and kingCentreBonus
+
+// Everything a program needs before it sets up a position, in start-up order
+// (the hash tables are static and already zero). Used by the engine, the
+// tools and the tests.
+void initBoardTables();

@@ -1,0 +1,14 @@
+// Evaluation: the static positional score of the position, without material.
+// The search adds materialScore with the sign of the side to move.
+#pragma once
+
+#include <cstdint>
+
+extern int evalCount;  // calls of evaluate since thinking began
+
+// Score of one side's pawns, mobility, king-zone attacks and special cases;
+// adds the side's non-pawn units (knight/bishop 1, rook 2, queen 4).
+int evaluateSide(int side, int &pieceUnits);
+
+// Both sides with the king centralisation term, from the view of side.
+int evaluate(int side);
