@@ -163,7 +163,9 @@ inline Bitboard diagXray(int sq, Bitboard occ) { return lineEntry(6, sq, diagInd
 inline Bitboard antiDiagXray(int sq, Bitboard occ) { return lineEntry(7, sq, antiDiagIndex(sq, occ)); }
 
 inline Bitboard rookAttacks(int sq, Bitboard occ) { return rankAttacks(sq, occ) | fileAttacks(sq, occ); }
-inline Bitboard bishopAttacks(int sq, Bitboard occ) { return diagAttacks(sq, occ) | antiDiagAttacks(sq, occ); }
+inline Bitboard bishopAttacks(int sq, Bitboard occ) {
+  return diagAttacks(sq, occ) | antiDiagAttacks(sq, occ);
+}
 inline Bitboard queenAttacks(int sq, Bitboard occ) { return rookAttacks(sq, occ) | bishopAttacks(sq, occ); }
 
 // Line walkers, used only while building lineTable. Mode 0 or 1: the empty

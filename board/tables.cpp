@@ -1,0 +1,165 @@
+#include <cstring>
+#include <initializer_list>
+
+#include "board/board.h"
+
+Bitboard lineTable[8 * 64 * 128];
+Bitboard diagMask[64];
+Bitboard antiDiagMask[64];
+const int32_t knightOffsets[8] = {-17, -10, 6, 15, 17, 10, -6, -15};
+const int32_t kingOffsets[8] = {-9, -1, 7, 8, 9, 1, -7, -8};
+Bitboard knightTargets[64];
+Bitboard kingTargets[64];
+Bitboard pawnCaptureTargets[6][64];
+Bitboard pawnStepTargets[2][64];
+Bitboard pawnFileAhead[2][64];
+Bitboard passedPawnSpan[2][64];
+Bitboard pawnGuardZone[2][64];
+const int32_t pawnRankTable[8] = {0, 0, 1, 8, 16, 32, 64, 128};
+int32_t pawnRankBonus[2][64];
+int32_t knightCentreBonus[64];
+int32_t kingCentreBonus[64];
+
+namespace {
+
+// A walk stops when the next square would leave the board: off either end,
+// or wrapped onto the file opposite the direction of travel.
+bool walkLeaves(int next, int step) {
+  if (next < 0 || next > 63) return true;
+  int file = next & 7;
+  if (step == 1 || step == 9 || step == -7) return file == 0;
+  if (step == -1 || step == -9 || step == 7) return file == 7;
+  return false;
+}
+
+Bitboard walkLine(int sq, Bitboard occ, int mode, int stepA, int stepB) {
+  Bitboard empty = 0, first = 0, second = 0;
+  for (int step : {stepA, stepB}) {
+    bool blocked = false;
+    for (int next = sq + step; !walkLeaves(next, step); next += step) {
+      Bitboard bit = 1ull << next;
+      if (!(occ & bit)) {
+        if (!blocked) empty |= bit;
+        continue;
+      }
+      if (blocked) {
+        second |= bit;
+        break;
+      }
+      first |= bit;
+      blocked = true;
+    }
+  }
+  return mode <= 1 ? empty : mode == 2 ? first : second;
+}
+
+using Walker = Bitboard (*)(int, Bitboard, int);
+using IndexFunction = int (*)(int, Bitboard);
+
+void buildLineSlice(int slice, Walker walker, IndexFunction index) {
+  for (int sq = 0; sq < 64; ++sq) {
+    Bitboard line = walker(sq, 0, 0) | squareMask[sq];
+    int lineSquares[8];
+    int n = 0;
+    for (Bitboard rest = line; rest;) lineSquares[n++] = popLowestBit(rest);
+    for (int j = 0; j < (1 << n); ++j) {
+      Bitboard occ = 0;
+      for (int b = 0; b < n; ++b)
+        if (j >> b & 1) occ |= squareMask[lineSquares[b]];
+      int x = index(sq, occ);
+      lineTable[((sq | slice << 6) << 7) | x] = walker(sq, occ, 1) | walker(sq, occ, 2);
+      lineTable[((sq | (slice + 4) << 6) << 7) | x] = walker(sq, occ, 3);
+    }
+  }
+}
+
+void buildLeaperTable(Bitboard *table, const int32_t *offsets) {
+  for (int sq = 0; sq < 64; ++sq) {
+    for (int i = 0; i < 8; ++i) {
+      int t = sq + offsets[i];
+      int fileStep = (t & 7) - (sq & 7);
+      if (t >= 0 && t <= 63 && fileStep * fileStep <= 4) table[sq] |= squareMask[t];
+    }
+  }
+}
+
+void buildPawnTables(int side) {
+  for (int sq = 0; sq < 64; ++sq) {
+    int r = sq >> 3, f = sq & 7;
+    pawnRankBonus[side][sq] = pawnRankTable[side == 0 ? r : 7 - r];
+    for (int t = 0; t < 64; ++t) {
+      int tr = t >> 3, tf = t & 7;
+      int fileGap = tf > f ? tf - f : f - tf;
+      if (fileGap > 1) continue;
+      bool ahead = side == 0 ? tr > r : tr < r;
+      if (ahead) {
+        passedPawnSpan[side][sq] |= squareMask[t];
+        if (tf == f) pawnFileAhead[side][sq] |= squareMask[t];
+      } else if (fileGap == 1 && (tr - r) * (tr - r) <= 1) {
+        pawnGuardZone[side][sq] |= squareMask[t];
+      }
+    }
+    int s = side == 0 ? sq + 8 : sq - 8;
+    if (s < 0 || s > 63) continue;
+    pawnStepTargets[side][sq] = squareMask[s];
+    if (f > 0) {
+      int t = side == 0 ? sq + 7 : sq - 9;
+      pawnCaptureTargets[side][sq] |= squareMask[t];
+      pawnCaptureTargets[side == 0 ? 4 : 3][sq] |= squareMask[t];
+    }
+    if (f < 7) {
+      int t = side == 0 ? sq + 9 : sq - 7;
+      pawnCaptureTargets[side][sq] |= squareMask[t];
+      pawnCaptureTargets[side == 0 ? 2 : 5][sq] |= squareMask[t];
+    }
+  }
+}
+
+}  // namespace
+
+Bitboard rankRay(int sq, Bitboard occ, int mode) { return walkLine(sq, occ, mode, 1, -1); }
+Bitboard fileRay(int sq, Bitboard occ, int mode) { return walkLine(sq, occ, mode, 8, -8); }
+Bitboard diagRay(int sq, Bitboard occ, int mode) { return walkLine(sq, occ, mode, 9, -9); }
+Bitboard antiDiagRay(int sq, Bitboard occ, int mode) { return walkLine(sq, occ, mode, -7, 7); }
+
+void initAttackTables() {
+  std::memset(pawnCaptureTargets, 0, sizeof pawnCaptureTargets);
+  std::memset(pawnStepTargets, 0, sizeof pawnStepTargets);
+  std::memset(pawnFileAhead, 0, sizeof pawnFileAhead);
+  std::memset(passedPawnSpan, 0, sizeof passedPawnSpan);
+  std::memset(pawnGuardZone, 0, sizeof pawnGuardZone);
+  for (int sq = 0; sq < 64; ++sq) diagMask[sq] = diagRay(sq, 0, 0) | squareMask[sq];
+  for (int sq = 0; sq < 64; ++sq) antiDiagMask[sq] = antiDiagRay(sq, 0, 0) | squareMask[sq];
+  initCastleKeepMask();
+  std::memset(kingTargets, 0, sizeof kingTargets);
+  std::memset(knightTargets, 0, sizeof knightTargets);
+  buildLineSlice(0, rankRay, rankIndex);
+  buildLineSlice(1, fileRay, fileIndex);
+  buildLineSlice(2, diagRay, diagIndex);
+  buildLineSlice(3, antiDiagRay, antiDiagIndex);
+  buildLeaperTable(knightTargets, knightOffsets);
+  buildLeaperTable(kingTargets, kingOffsets);
+  buildPawnTables(0);
+  buildPawnTables(1);
+}
+
+void initWeightTables() {
+  for (int sq = 0; sq < 64; ++sq) {
+    int k = bitCountByTable(knightTargets[sq]);
+    knightCentreBonus[sq] = 6 * k - 6;
+    kingCentreBonus[sq] = 2 * (k / 2);
+  }
+}
+
+void initBoardTables() {
+  // The key generator draws from global state, so a second fill would give
+  // other keys: build everything once per process.
+  static bool built = false;
+  if (built) return;
+  built = true;
+  initBitTables();
+  initZobrist();
+  initSquareMask();
+  initAttackTables();
+  initWeightTables();
+}

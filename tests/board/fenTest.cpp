@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "protocol/protocol.h"
+#include "tests/board/boardTestUtil.h"
+
+namespace {
+TablesReady ready;
+
+struct Snapshot {
+  Bitboard pieces[8], sides[2];
+  int32_t kings[2], material, side;
+  uint32_t flags, counters;
+  uint64_t key;
+  uint64_t history[keyHistorySize];
+  static Snapshot take() {
+    Snapshot s;
+    std::memcpy(s.pieces, pieceSets, sizeof s.pieces);
+    std::memcpy(s.sides, sideSets, sizeof s.sides);
+    std::memcpy(s.history, keyHistory, sizeof s.history);
+    s.kings[0] = kingSquare[0], s.kings[1] = kingSquare[1];
+    s.material = materialScore, s.side = sideToMove, s.flags = stateFlags, s.counters = moveCounters;
+    s.key = positionKey;
+    return s;
+  }
+  bool operator==(const Snapshot &o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+
+TEST(FenSetup, StartPosition) {
+  ASSERT_EQ(setupFen(startFen), 1);
+  EXPECT_EQ(sideSets[0], 0xffffull);
+  EXPECT_EQ(sideSets[1], 0xffffull << 48);
+  EXPECT_EQ(pieceSets[pawn], 0x00ff00000000ff00ull);
+  EXPECT_EQ(pieceSets[enPassantPawn], 0u);
+  EXPECT_EQ(kingSquare[0], 4);
+  EXPECT_EQ(kingSquare[1], 60);
+  EXPECT_EQ(materialScore, 0);
+  EXPECT_EQ(stateFlags, 0x3c0u);
+  EXPECT_EQ(sideToMove, 0);
+  EXPECT_EQ(moveCounters, 0u);
+  uint64_t key = 0;
+  const char *backRank = "RNBQKBNR";
+  for (int f = 0; f < 8; ++f) {
+    int colour = 0;
+    int code = pieceCodeOf(backRank[f], colour);
+    key ^= zobristTable[pieceKeyIndex(0, code, f)] ^ zobristTable[pieceKeyIndex(1, code, 56 + f)];
+    key ^= zobristTable[pieceKeyIndex(0, pawn, 8 + f)] ^ zobristTable[pieceKeyIndex(1, pawn, 48 + f)];
+  }
+  EXPECT_EQ(positionKey, key);
+  EXPECT_EQ(keyHistory[0], fullKey(0));
+}
+
+TEST(FenSetup, CountersHistoryAndDefaults) {
+  for (auto &k : keyHistory) k = 0x1234;
+  ASSERT_EQ(setupFen("8/8/8/8/8/8/8/K6k b - - 50 40"), 1);
+  EXPECT_EQ(sideToMove, 1);
+  EXPECT_EQ(kingSquare[0], 0);
+  EXPECT_EQ(kingSquare[1], 7);
+  EXPECT_EQ(stateFlags, 0u);
+  EXPECT_EQ(moveCounters, 50u * 2048 + 79);
+  for (int i = 0; i < 79; ++i) ASSERT_EQ(keyHistory[i], 0u) << i;
+  EXPECT_EQ(keyHistory[79], fullKey(1));
+
+  ASSERT_EQ(setupFen("4k3/8/8/8/8/8/8/4K3 b - - 5 30"), 1);
+  EXPECT_EQ(moveCounters, 10299u);
+
+  ASSERT_EQ(setupFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"), 1);
+  EXPECT_EQ(stateFlags, 0x3c0u | 20);
+
+  ASSERT_EQ(setupFen("4k3/8/8/8/8/8/8/4K3 w"), 1);
+  EXPECT_EQ(stateFlags, 0u);
+  EXPECT_EQ(moveCounters, 0u);
+  ASSERT_EQ(setupFen("4k3/8/8/8/8/8/8/4K3 b"), 1);
+  EXPECT_EQ(moveCounters, 1u);
+}
+
+TEST(FenSetup, BookSwitchedOffBySetup) {
+  bookActive = 1;
+  ASSERT_EQ(setupFen(startFen), 1);
+  EXPECT_EQ(bookActive, 0);
+}
+
+// A huge move number must keep the history index inside keyHistory with
+// room for the search, while the game's move count is kept.
+TEST(FenSetup, LargeMoveNumbersStayInsideHistory) {
+  ASSERT_EQ(setupFen("4k3/8/8/8/8/8/8/4K3 b - - 99999999 5000"), 1);
+  uint32_t index = moveCounters & historyIndexMask;
+  EXPECT_LE(index, 1025u);
+  EXPECT_EQ(index & 1, 1u);
+  EXPECT_EQ(historyOffset + index, 2u * 4999 + 1);
+  EXPECT_EQ(fullMovesDone(), 4999);
+  EXPECT_GE(moveCounters >> 11, 100u);
+  EXPECT_LT(moveCounters >> 11, 1u << 21);
+  ASSERT_EQ(setupFen("4k3/8/8/8/8/8/8/4K3 w - - -5 -3"), 1);
+  EXPECT_EQ(moveCounters, 0u);
+  EXPECT_EQ(historyOffset, 0u);
+}
+
+TEST(FenSetup, RefusedTextLeavesPositionUntouched) {
+  const char *refused[] = {
+      "",
+      "   ",
+      "4k3/8/8/8/8/8/8/4K3",                   // no side letter
+      "4k3/8/8/8/8/8/8/8/4K3 w",               // nine ranks
+      "4k3/9/8/8/8/8/8/4K3 w",                 // no such digit
+      "4k3/8/8/8/8/8/8/4K4 w",                 // nine squares in a rank
+      "4k3/8/8/8/8/8/8/4K2PP w",               // a piece past the h-file
+      "4k3/8/8/8/8/8/8/4Kx2 w",                // no piece letter
+      "4k3/8/8/8/8/8/8/4K.2 w",                // the en-passant code is no piece
+      "4k3/8/8/8/8/8/8/8 w",                   // no White king
+      "4k3/8/8/8/8/8/8/3KK3 w",                // two White kings
+      "4k3/8/8/8/8/8/8/4K2k w",                // two Black kings
+      "4k3/8/8/8/NNNN4/NNNNNNNN/PPPP4/4K3 w",  // seventeen White pieces
+      "4k3/8/8/8/8/P7/PPPPPPPP/4K3 w",         // nine White pawns
+      "4k3/8/8/8/8/8/8/P3K3 w",                // pawn on the first rank
+      "p3k3/8/8/8/8/8/8/4K3 w",                // pawn on the last rank
+      "4k3/8/8/8/8/8/8/K3R3 w",                // Black not to move, in check
+      "4k3/8/8/8/8/8/3p4/4K3 b",               // White not to move, in check
+  };
+  for (const char *text : refused) {
+    ASSERT_EQ(setupFen("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq d6 7 20"), 1);
+    bookActive = 1;
+    Snapshot before = Snapshot::take();
+    EXPECT_EQ(setupFen(text), 0) << '"' << text << '"';
+    EXPECT_TRUE(Snapshot::take() == before) << '"' << text << '"';
+    EXPECT_EQ(bookActive, 1) << '"' << text << '"';
+  }
+  std::string longBoard(300, '1');
+  EXPECT_EQ(setupFen((longBoard + " w").c_str()), 0);
+}
+
+TEST(FenSetup, InconsistentRightsAndEnPassantAreDropped) {
+  struct Case {
+    const char *fen;
+    uint32_t flags;
+  } cases[] = {
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 0x3c0},
+      {"r3k2r/8/8/8/8/8/8/R3K3 w KQkq - 0 1", 0x300 | 0x80},  // no rook on h1
+      {"r3k2r/8/8/8/8/8/8/R4K1R w KQkq - 0 1", 0x280},        // White king not on e1
+      {"1r2k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 0x1c0},       // no rook on a8
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq- - 0 1", 0x3c0},       // other letters ignored
+      {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", 43},              // a real en-passant square
+      {"4k3/8/8/3pP3/8/8/8/4K3 b - d6 0 1", 0},               // wrong rank for Black to move
+      {"4k3/8/8/4P3/8/8/8/4K3 w - d6 0 1", 0},                // no pawn passed over it
+      {"4k3/3p4/8/3pP3/8/8/8/4K3 w - d6 0 1", 0},             // origin square occupied
+      {"4k3/8/3n4/3pP3/8/8/8/4K3 w - d6 0 1", 0},             // the square itself occupied
+      {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", 19},              // Black to move
+      {"4k3/8/8/8/3Pp3/8/8/4K3 b - d9 0 1", 0},               // no such square
+  };
+  for (const Case &c : cases) {
+    ASSERT_EQ(setupFen(c.fen), 1) << c.fen;
+    EXPECT_EQ(stateFlags, c.flags) << c.fen;
+  }
+}
+
+TEST(FenSetup, PieceCodeOf) {
+  const char *letters = "PNKBRQpnkbrq";
+  const int codes[] = {1, 2, 3, 5, 6, 7, 1, 2, 3, 5, 6, 7};
+  for (int i = 0; i < 12; ++i) {
+    int colour = 7;
+    EXPECT_EQ(pieceCodeOf(letters[i], colour), codes[i]) << letters[i];
+    EXPECT_EQ(colour, i < 6 ? 0 : 1) << letters[i];
+  }
+  int colour = 7;
+  EXPECT_EQ(pieceCodeOf('x', colour), 0);
+  EXPECT_EQ(colour, 7);
+  EXPECT_EQ(pieceCodeOf('.', colour), 4);
+  EXPECT_EQ(colour, 0);
+}
+}  // namespace

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "tests/board/boardTestUtil.h"
+
+namespace {
+TablesReady ready;
+
+TEST(LineTable, AttackAndXrayExamples) {
+  struct Case {
+    const char *what;
+    Bitboard got, expected;
+  } cases[] = {
+      {"rankAttacks d4", rankAttacks(sq("d4"), squares({"b4", "d4", "f4"})),
+       squares({"b4", "c4", "e4", "f4"})},
+      {"rankXray d4 b4 f4", rankXray(sq("d4"), squares({"b4", "d4", "f4"})), squares({"a4", "h4"})},
+      {"rankXray d4 c4 f4 g4", rankXray(sq("d4"), squares({"c4", "f4", "g4"})), squares({"a4", "g4"})},
+      {"rankXray ignores end squares", rankXray(sq("d4"), squares({"a4", "b4", "f4", "h4"})),
+       squares({"a4", "h4"})},
+      {"fileAttacks e1", fileAttacks(sq("e1"), squares({"e1", "e5"})), squares({"e2", "e3", "e4", "e5"})},
+      {"fileXray e1", fileXray(sq("e1"), squares({"e1", "e5"})), squares({"e8"})},
+      {"fileXray e1 with e7", fileXray(sq("e1"), squares({"e1", "e5", "e7"})), squares({"e7"})},
+      {"diagAttacks a8", diagAttacks(sq("a8"), ~0ull), 0},
+      {"diagAttacks c1", diagAttacks(sq("c1"), squares({"e3"})), squares({"d2", "e3"})},
+      {"antiDiagAttacks c1", antiDiagAttacks(sq("c1"), squares({"a3"})), squares({"b2", "a3"})},
+      {"diagXray a1 c3", diagXray(sq("a1"), squares({"c3"})), squares({"h8"})},
+      {"diagXray h8 f6", diagXray(sq("h8"), squares({"f6"})), 0},
+      {"diagXray h8 f6 a1", diagXray(sq("h8"), squares({"f6", "a1"})), squares({"a1"})},
+      {"empty board rook", rookAttacks(sq("a1"), 0), 0x01010101010101feull},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+}
+
+TEST(LineTable, IndexFunctions) {
+  Bitboard aFile = 0x0101010101010101ull;
+  EXPECT_EQ(fileIndex(sq("a1"), squares({"a2"})), 64);
+  EXPECT_EQ(fileIndex(sq("a1"), squares({"a7"})), 2);
+  EXPECT_EQ(fileIndex(sq("a1"), squares({"a1", "a8"})), 0);
+  EXPECT_EQ(fileIndex(sq("a5"), aFile), 126);
+  const char *diag[] = {"b1", "c2", "d3", "e4", "f5", "g6", "h7"};
+  const int diagBits[] = {2, 4, 8, 16, 32, 64, 0};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(diagIndex(sq("e4"), squares({diag[i]})), diagBits[i]) << diag[i];
+  EXPECT_EQ(antiDiagIndex(sq("e4"), squares({"a8"})), 1);
+  EXPECT_EQ(antiDiagIndex(sq("e4"), squares({"h1"})), 0);
+}
+
+// Every lookup must equal a walk of the line for every occupancy.
+TEST(LineTable, MatchesWalkersOnRandomOccupancies) {
+  uint64_t x = 88172645463325252ull;
+  for (int i = 0; i < 4000; ++i) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    Bitboard occ = x & (x >> 3);
+    int s = static_cast<int>(x >> 58);
+    ASSERT_EQ(rankAttacks(s, occ), rankRay(s, occ, 0) | rankRay(s, occ, 2));
+    ASSERT_EQ(fileAttacks(s, occ), fileRay(s, occ, 0) | fileRay(s, occ, 2));
+    ASSERT_EQ(diagAttacks(s, occ), diagRay(s, occ, 0) | diagRay(s, occ, 2));
+    ASSERT_EQ(antiDiagAttacks(s, occ), antiDiagRay(s, occ, 0) | antiDiagRay(s, occ, 2));
+    // With the ignored end squares occupied the x-ray set is exact.
+    Bitboard ends = 0x8181818181818181ull | 0xff000000000000ffull;
+    ASSERT_EQ(rankXray(s, occ | ends) & ~ends, rankRay(s, occ | ends, 3) & ~ends);
+    ASSERT_EQ(fileXray(s, occ | ends) & ~ends, fileRay(s, occ | ends, 3) & ~ends);
+  }
+}
+
+TEST(LeaperAndPawnTables, Examples) {
+  struct Case {
+    const char *what;
+    Bitboard got, expected;
+  } cases[] = {
+      {"knight a1", knightTargets[sq("a1")], squares({"b3", "c2"})},
+      {"king h8", kingTargets[sq("h8")], squares({"g7", "g8", "h7"})},
+      {"white pawn h2", pawnCaptureTargets[0][sq("h2")], squares({"g3"})},
+      {"row 2 h2", pawnCaptureTargets[2][sq("h2")], 0},
+      {"row 4 h2", pawnCaptureTargets[4][sq("h2")], squares({"g3"})},
+      {"black pawn a7", pawnCaptureTargets[1][sq("a7")], squares({"b6"})},
+      {"row 3 a7", pawnCaptureTargets[3][sq("a7")], 0},
+      {"row 5 a7", pawnCaptureTargets[5][sq("a7")], squares({"b6"})},
+      {"white e1 attackers", pawnCaptureTargets[0][sq("e1")], squares({"d2", "f2"})},
+      {"white step e8", pawnStepTargets[0][sq("e8")], 0},
+      {"white captures e8", pawnCaptureTargets[0][sq("e8")], 0},
+      {"black step e1", pawnStepTargets[1][sq("e1")], 0},
+      {"guard zone e4", pawnGuardZone[0][sq("e4")], squares({"d3", "d4", "f3", "f4"})},
+      {"passed span e7", passedPawnSpan[0][sq("e7")], squares({"d8", "e8", "f8"})},
+      {"file ahead black e2", pawnFileAhead[1][sq("e2")], squares({"e1"})},
+  };
+  for (const Case &c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
+  for (int s = 0; s < 64; ++s) {
+    // No leaper target wraps around an edge: a file change of at most two.
+    for (Bitboard t = knightTargets[s] | kingTargets[s]; t;) {
+      int target = popLowestBit(t);
+      int gap = (target & 7) - (s & 7);
+      ASSERT_LE(gap * gap, 4) << s << "->" << target;
+    }
+  }
+  EXPECT_EQ(pawnRankBonus[0][sq("e7")], 64);
+  EXPECT_EQ(pawnRankBonus[1][sq("e2")], 64);
+  EXPECT_EQ(pawnRankBonus[0][sq("e2")], 0);
+}
+
+TEST(WeightTables, ByRank) {
+  const int knightRows[3][8] = {
+      {6, 12, 18, 18, 18, 18, 12, 6}, {12, 18, 30, 30, 30, 30, 18, 12}, {18, 30, 42, 42, 42, 42, 30, 18}};
+  const int kingRows[3][8] = {{2, 2, 4, 4, 4, 4, 2, 2}, {2, 4, 6, 6, 6, 6, 4, 2}, {4, 6, 8, 8, 8, 8, 6, 4}};
+  for (int rank = 0; rank < 8; ++rank) {
+    int row = rank == 0 || rank == 7 ? 0 : rank == 1 || rank == 6 ? 1 : 2;
+    for (int file = 0; file < 8; ++file) {
+      EXPECT_EQ(knightCentreBonus[rank * 8 + file], knightRows[row][file]) << rank << file;
+      EXPECT_EQ(kingCentreBonus[rank * 8 + file], kingRows[row][file]) << rank << file;
+    }
+  }
+}
+}  // namespace
