@@ -1,0 +1,66 @@
+// Attack queries on the current position. They read the position globals
+// and change nothing.
+#include "movegen/generatorParts.h"
+
+int lineRelation(int a, int b) {
+  int x = a ^ b;
+  if ((x & 0x38) == 0) return sameRank;
+  if ((x & 7) == 0) return sameFile;
+  // a1 and h8 are 63 apart, a multiple of 7 as well as of 9, yet they share
+  // the a1-h8 diagonal: a bishop on a1 checking a king on h8 must get its
+  // interpositions, so the multiple of 9 is tested first.
+  return (a - b) % 9 == 0 ? sameDiag : sameAntiDiag;
+}
+
+int isAttacked(int sq, int side) { return squareAttacked(sq, side) ? 1 : 0; }
+
+Bitboard checkersOf(int sq, int side) {
+  Bitboard occ = sideSets[0] | sideSets[1];
+  Bitboard found = (diagAttacks(sq, occ) | antiDiagAttacks(sq, occ)) & (pieceSets[bishop] | pieceSets[queen]);
+  found |= (rankAttacks(sq, occ) | fileAttacks(sq, occ)) & (pieceSets[rook] | pieceSets[queen]);
+  found |= pawnCaptureTargets[side][sq] & pieceSets[pawn];
+  found |= knightTargets[sq] & pieceSets[knight];
+  return found & sideSets[side ^ 1];
+}
+
+// X-ray method: a slider that stands second on a line seen from the king
+// pins whatever stands first, if that piece is the king's own; the king's
+// and the pinner's rays meet on that one piece only.
+Bitboard pinnedSet(int kingSq, int attackingSide) {
+  Bitboard occ = sideSets[0] | sideSets[1];
+  Bitboard attackers = sideSets[attackingSide];
+  Bitboard defenders = sideSets[attackingSide ^ 1];
+  Bitboard result = 0;
+
+  Bitboard pinners =
+      (rankXray(kingSq, occ) | fileXray(kingSq, occ)) & (pieceSets[rook] | pieceSets[queen]) & attackers;
+  if (pinners) {
+    Bitboard fromKing = fileAttacks(kingSq, occ) | rankAttacks(kingSq, occ);
+    while (pinners) {
+      int p = popLowestBit(pinners);
+      result |= (fileAttacks(p, occ) | rankAttacks(p, occ)) & defenders & fromKing & occ;
+    }
+  }
+  pinners = (diagXray(kingSq, occ) | antiDiagXray(kingSq, occ)) & (pieceSets[bishop] | pieceSets[queen]) &
+            attackers;
+  if (pinners) {
+    Bitboard fromKing = diagAttacks(kingSq, occ) | antiDiagAttacks(kingSq, occ);
+    while (pinners) {
+      int p = popLowestBit(pinners);
+      result |= (antiDiagAttacks(p, occ) | diagAttacks(p, occ)) & fromKing & defenders & occ;
+    }
+  }
+  return result;
+}
+
+// The relation codes sit above the piece-code bits: bit 1 of a slider's code
+// marks rank-and-file movement, bit 0 diagonal movement, so one mask test
+// per line decides whether the pinned piece can move along it.
+LineLookup pinLineLookup(int code, int relation) {
+  int combined = code | relation;
+  if ((combined & 0x0a) == 0x0a) return rankAttacks;
+  if ((combined & 0x12) == 0x12) return fileAttacks;
+  if ((combined & 0x21) == 0x21) return diagAttacks;
+  if ((combined & 0x41) == 0x41) return antiDiagAttacks;
+  return nullptr;
+}

@@ -1,0 +1,88 @@
+// Captures and queen promotions only, for the quiescence search: no quiet
+// piece moves, no underpromotions, no castling. In check it hands over the
+// full evasion list, quiet replies included.
+#include "movegen/generatorParts.h"
+
+int generateCaptures(Bitboard checkers, int side, int ply) {
+  int &count = moveCount[ply];
+  Move *list = moveLists[ply];
+  count = 0;
+  int kingSq = kingSquare[side];
+  Bitboard pinned = pinnedSet(kingSq, side ^ 1);
+  if (checkers) return generateEvasions(checkers, ~pinned, side, kingSq, list, count);
+
+  Bitboard own = sideSets[side];
+  Bitboard opp = sideSets[side ^ 1];
+  Bitboard occ = own | opp;
+  Bitboard empty = ~occ;
+  Bitboard mobile = own & ~pinned;
+
+  Move kingBase = baseWord(kingSq, king, side);
+  for (Bitboard t = kingTargets[kingSq] & opp; t;) {
+    int to = popLowestBit(t);
+    if (!squareAttacked(to, side))
+      list[count++] = kingBase | static_cast<Move>(to) << 6 | static_cast<Move>(pieceCodeAt(to)) << 19;
+  }
+
+  const Bitboard seventhRank = seventhRankOf(side);
+  const int epSquare = static_cast<int>(stateFlags & epSquareMask);
+  const Move queenPromotion = static_cast<Move>(queen) << 12;
+
+  for (Bitboard pawns = pieceSets[pawn] & mobile; pawns;) {
+    int q = popLowestBit(pawns);
+    Bitboard caps = pawnCaptureTargets[side][q] & opp;
+    if (squareMask[q] & seventhRank) {
+      Move w = baseWord(q, pawn, side) | queenPromotion;
+      appendTargets(w, caps, pawnStepTargets[side][q] & empty, list, count);
+      continue;
+    }
+    if (epSquare && (pawnCaptureTargets[side][q] & squareMask[epSquare]) &&
+        !enPassantExposesKing(q, epSquare, side, kingSq))
+      caps |= squareMask[epSquare];
+    appendTargets(baseWord(q, pawn, side), caps, 0, list, count);
+  }
+
+  for (Bitboard pawns = pieceSets[pawn] & own & pinned; pawns;) {
+    int q = popLowestBit(pawns);
+    int relation = lineRelation(q, kingSq);
+    if (relation == sameRank) continue;
+    bool promotes = (squareMask[q] & seventhRank) != 0;
+    if (relation == sameFile) {
+      if (promotes)
+        appendTargets(baseWord(q, pawn, side) | queenPromotion, 0, pawnStepTargets[side][q] & empty, list,
+                      count);
+      continue;
+    }
+    int row = side + (relation == sameDiag ? 2 : 4);
+    Bitboard caps = (opp | (squareMask[epSquare] & enPassantRankOf(side))) & pawnCaptureTargets[row][q];
+    appendTargets(baseWord(q, pawn, side) | (promotes ? queenPromotion : 0), caps, 0, list, count);
+  }
+
+  for (Bitboard knights = pieceSets[knight] & mobile; knights;) {
+    int q = popLowestBit(knights);
+    appendTargets(baseWord(q, knight, side), knightTargets[q] & opp, 0, list, count);
+  }
+  for (Bitboard bishops = pieceSets[bishop] & mobile; bishops;) {
+    int q = popLowestBit(bishops);
+    appendTargets(baseWord(q, bishop, side), (diagAttacks(q, occ) | antiDiagAttacks(q, occ)) & opp, 0, list,
+                  count);
+  }
+  for (Bitboard rooks = pieceSets[rook] & mobile; rooks;) {
+    int q = popLowestBit(rooks);
+    appendTargets(baseWord(q, rook, side), (rankAttacks(q, occ) | fileAttacks(q, occ)) & opp, 0, list, count);
+  }
+  for (Bitboard queens = pieceSets[queen] & mobile; queens;) {
+    int q = popLowestBit(queens);
+    Bitboard a = rankAttacks(q, occ) | fileAttacks(q, occ) | diagAttacks(q, occ) | antiDiagAttacks(q, occ);
+    appendTargets(baseWord(q, queen, side), a & opp, 0, list, count);
+  }
+
+  // Along its pin line the only capture a pinned slider can make is the pinner.
+  for (Bitboard sliders = (pieceSets[bishop] | pieceSets[rook] | pieceSets[queen]) & own & pinned; sliders;) {
+    int q = popLowestBit(sliders);
+    int code = pieceCodeAt(q);
+    LineLookup along = pinLineLookup(code, lineRelation(q, kingSq));
+    if (along) appendTargets(baseWord(q, code, side), along(q, occ) & opp, 0, list, count);
+  }
+  return 0;
+}

@@ -1,0 +1,106 @@
+// Replies to a check: king moves first, then (against a single checker)
+// captures of the checker and interpositions. Pinned pieces never move
+// here: a pinned piece can neither leave its line nor block another one.
+#include "movegen/generatorParts.h"
+
+namespace {
+
+Bitboard lineThrough(int relation, int sq, Bitboard occ) {
+  switch (relation) {
+    case sameRank:
+      return rankAttacks(sq, occ);
+    case sameFile:
+      return fileAttacks(sq, occ);
+    case sameDiag:
+      return diagAttacks(sq, occ);
+    default:
+      return antiDiagAttacks(sq, occ);
+  }
+}
+
+}  // namespace
+
+int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq, Move *list, int &count) {
+  int checkCount = bitCount(checkers);
+  Bitboard own = sideSets[side];
+  Bitboard opp = sideSets[side ^ 1];
+  Bitboard occ = own | opp;
+  Bitboard empty = ~occ;
+
+  // With the king lifted, a square behind it on the checking line shows as
+  // attacked, so the king cannot step back along the check.
+  sideSets[side] ^= squareMask[kingSq];
+  Move kingBase = baseWord(kingSq, king, side);
+  for (Bitboard t = kingTargets[kingSq] & opp; t;) {
+    int to = popLowestBit(t);
+    if (!squareAttacked(to, side))
+      list[count++] = kingBase | static_cast<Move>(to) << 6 | static_cast<Move>(pieceCodeAt(to)) << 19;
+  }
+  for (Bitboard t = kingTargets[kingSq] & empty; t;) {
+    int to = popLowestBit(t);
+    if (!squareAttacked(to, side)) list[count++] = kingBase | static_cast<Move>(to) << 6;
+  }
+  sideSets[side] ^= squareMask[kingSq];
+
+  if (checkCount > 1) return checkCount;
+
+  int checker = lowestBitIndex(checkers);
+  Bitboard movers = own & notPinned;
+  Bitboard rookMovers = pieceSets[rook] | pieceSets[queen];
+  Bitboard bishopMovers = pieceSets[bishop] | pieceSets[queen];
+  const Bitboard seventhRank = seventhRankOf(side);
+
+  Bitboard attackers = ((rankAttacks(checker, occ) | fileAttacks(checker, occ)) & rookMovers) |
+                       ((diagAttacks(checker, occ) | antiDiagAttacks(checker, occ)) & bishopMovers) |
+                       (pawnCaptureTargets[side ^ 1][checker] & pieceSets[pawn]) |
+                       (knightTargets[checker] & pieceSets[knight]);
+  Move checkerCapture = static_cast<Move>(checker) << 6 | static_cast<Move>(pieceCodeAt(checker)) << 19;
+  for (attackers &= movers; attackers;) {
+    int a = popLowestBit(attackers);
+    int code = pieceCodeAt(a);
+    if (code == pawn && (squareMask[a] & seventhRank))
+      appendPromotions(a, side, checkers, 0, list, count);
+    else
+      list[count++] = baseWord(a, code, side) | checkerCapture;
+  }
+
+  // No rank test here: while a pawn gives check the king cannot stand on the
+  // capturing pawn's rank.
+  int epSquare = static_cast<int>(stateFlags & epSquareMask);
+  if (epSquare && (checkers & pieceSets[pawn])) {
+    for (Bitboard a = pawnCaptureTargets[side ^ 1][epSquare] & pieceSets[pawn] & movers; a;) {
+      int q = popLowestBit(a);
+      appendTargets(baseWord(q, pawn, side), squareMask[epSquare], 0, list, count);
+    }
+  }
+
+  // A knight or a piece in contact cannot be blocked.
+  if ((knightTargets[kingSq] | kingTargets[kingSq]) & checkers) return 1;
+
+  int relation = lineRelation(checker, kingSq);
+  Bitboard between = lineThrough(relation, kingSq, occ) & lineThrough(relation, checker, occ) & empty;
+  const int forward = side ? -8 : 8;
+  const Bitboard doubleStepRank = side ? 0x000000ff00000000ull : 0x00000000ff000000ull;
+  Bitboard ownPawns = pieceSets[pawn] & movers;
+  while (between) {
+    int h = popLowestBit(between);
+    Bitboard blockers = ((diagAttacks(h, occ) | antiDiagAttacks(h, occ)) & bishopMovers) |
+                        ((fileAttacks(h, occ) | rankAttacks(h, occ)) & rookMovers) |
+                        (knightTargets[h] & pieceSets[knight]);
+    for (blockers &= movers; blockers;) {
+      int b = popLowestBit(blockers);
+      list[count++] = baseWord(b, pieceCodeAt(b), side) | static_cast<Move>(h) << 6;
+    }
+    int q = h - forward;
+    if (q < 0 || q > 63) continue;
+    if (ownPawns & squareMask[q]) {
+      if (squareMask[q] & seventhRank)
+        appendPromotions(q, side, 0, squareMask[h], list, count);
+      else
+        list[count++] = baseWord(q, pawn, side) | static_cast<Move>(h) << 6;
+    }
+    if ((squareMask[h] & doubleStepRank) && !(occ & squareMask[q]) && (ownPawns & squareMask[q - forward]))
+      list[count++] = baseWord(q - forward, pawn, side) | static_cast<Move>(h) << 6;
+  }
+  return 1;
+}

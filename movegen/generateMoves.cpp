@@ -1,0 +1,152 @@
+// The legal generator. Legality is built in: pinned pieces keep to their pin
+// line, king destinations are tested for attacks, castling tests its squares
+// and en passant tests the rank it empties. The emission order is the
+// search's default move order, so every block below keeps it.
+#include "movegen/generatorParts.h"
+
+Move moveLists[maxPly][maxMoves];
+int moveCount[maxPly];
+
+int pieceOn(int sq) { return pieceCodeAt(sq); }
+
+void addTargets(Move base, Bitboard captures, Bitboard quiets, Move *list, int &count) {
+  appendTargets(base, captures, quiets, list, count);
+}
+
+void addPromotions(int origin, int side, Bitboard captures, Bitboard pushes, Move *list, int &count) {
+  appendPromotions(origin, side, captures, pushes, list, count);
+}
+
+namespace {
+
+struct CastlingRule {
+  int rookSquare;
+  uint32_t right;
+  int passSquare;  // next to the king, must be reached from the rook and not attacked
+  int kingDestination;
+};
+
+// By side: king-side then queen-side.
+constexpr CastlingRule castlingRules[2][2] = {
+    {{7, 0x40, 5, 6}, {0, 0x100, 3, 2}},
+    {{63, 0x80, 61, 62}, {56, 0x200, 59, 58}},
+};
+
+// Belongs to the rook: a right whose rook is missing, pinned or away from
+// its corner gives nothing. The king's own square is not tested because
+// generateMoves only gets here when the side is not in check.
+void tryCastling(int rookSq, int side, Bitboard occ, Move *list, int &count) {
+  for (const CastlingRule &rule : castlingRules[side]) {
+    if (rule.rookSquare != rookSq || !(stateFlags & rule.right)) continue;
+    Bitboard pass = squareMask[rule.passSquare];
+    if (!(rankAttacks(rookSq, occ) & pass) || (occ & pass)) return;
+    if (squareAttacked(rule.passSquare, side) || squareAttacked(rule.kingDestination, side)) return;
+    int kingOrigin = side ? 60 : 4;
+    list[count++] = baseWord(kingOrigin, king, side) | static_cast<Move>(rule.kingDestination) << 6;
+    return;
+  }
+}
+
+}  // namespace
+
+int generateMoves(Bitboard checkers, int side, int ply) {
+  int &count = moveCount[ply];
+  Move *list = moveLists[ply];
+  count = 0;
+  int kingSq = kingSquare[side];
+  Bitboard pinned = pinnedSet(kingSq, side ^ 1);
+  if (checkers) return generateEvasions(checkers, ~pinned, side, kingSq, list, count);
+
+  Bitboard own = sideSets[side];
+  Bitboard opp = sideSets[side ^ 1];
+  Bitboard occ = own | opp;
+  Bitboard empty = ~occ;
+  Bitboard mobile = own & ~pinned;
+
+  Move kingBase = baseWord(kingSq, king, side);
+  for (Bitboard t = kingTargets[kingSq] & opp; t;) {
+    int to = popLowestBit(t);
+    if (!squareAttacked(to, side))
+      list[count++] = kingBase | static_cast<Move>(to) << 6 | static_cast<Move>(pieceCodeAt(to)) << 19;
+  }
+  for (Bitboard t = kingTargets[kingSq] & empty; t;) {
+    int to = popLowestBit(t);
+    if (!squareAttacked(to, side)) list[count++] = kingBase | static_cast<Move>(to) << 6;
+  }
+
+  const Bitboard secondRank = secondRankOf(side);
+  const Bitboard seventhRank = seventhRankOf(side);
+  const int forward = side ? -8 : 8;
+  const int epSquare = static_cast<int>(stateFlags & epSquareMask);
+
+  for (Bitboard pawns = pieceSets[pawn] & mobile; pawns;) {
+    int q = popLowestBit(pawns);
+    Bitboard pushes = pawnStepTargets[side][q] & empty;
+    if (pushes && (squareMask[q] & secondRank)) pushes |= pawnStepTargets[side][q + forward] & empty;
+    Bitboard caps = pawnCaptureTargets[side][q] & opp;
+    if (squareMask[q] & seventhRank) {
+      appendPromotions(q, side, caps, pushes, list, count);
+      continue;
+    }
+    if (epSquare && (pawnCaptureTargets[side][q] & squareMask[epSquare]) &&
+        !enPassantExposesKing(q, epSquare, side, kingSq))
+      caps |= squareMask[epSquare];
+    appendTargets(baseWord(q, pawn, side), caps, pushes, list, count);
+  }
+
+  for (Bitboard pawns = pieceSets[pawn] & own & pinned; pawns;) {
+    int q = popLowestBit(pawns);
+    int relation = lineRelation(q, kingSq);
+    if (relation == sameRank) continue;
+    Bitboard caps = 0, pushes = 0;
+    if (relation == sameFile) {
+      pushes = pawnStepTargets[side][q] & empty;
+      if (pushes && (squareMask[q] & secondRank)) pushes |= pawnStepTargets[side][q + forward] & empty;
+    } else {
+      // The diagonal pin keeps an en-passant capture along it legal.
+      int row = side + (relation == sameDiag ? 2 : 4);
+      caps = (opp | (squareMask[epSquare] & enPassantRankOf(side))) & pawnCaptureTargets[row][q];
+    }
+    if (squareMask[q] & seventhRank)
+      appendPromotions(q, side, caps, pushes, list, count);
+    else
+      appendTargets(baseWord(q, pawn, side), caps, pushes, list, count);
+  }
+
+  for (Bitboard knights = pieceSets[knight] & mobile; knights;) {
+    int q = popLowestBit(knights);
+    appendTargets(baseWord(q, knight, side), knightTargets[q] & opp, knightTargets[q] & empty, list, count);
+  }
+
+  const bool mayCastle = (stateFlags & castleRightsMask) != 0;
+  for (Bitboard rooks = pieceSets[rook] & mobile; rooks;) {
+    int q = popLowestBit(rooks);
+    Bitboard a = rankAttacks(q, occ) | fileAttacks(q, occ);
+    appendTargets(baseWord(q, rook, side), a & opp, a & empty, list, count);
+    if (mayCastle) tryCastling(q, side, occ, list, count);
+  }
+
+  for (Bitboard bishops = pieceSets[bishop] & mobile; bishops;) {
+    int q = popLowestBit(bishops);
+    Bitboard a = diagAttacks(q, occ) | antiDiagAttacks(q, occ);
+    appendTargets(baseWord(q, bishop, side), a & opp, a & empty, list, count);
+  }
+
+  for (Bitboard queens = pieceSets[queen] & mobile; queens;) {
+    int q = popLowestBit(queens);
+    Bitboard a = rankAttacks(q, occ) | fileAttacks(q, occ) | diagAttacks(q, occ) | antiDiagAttacks(q, occ);
+    appendTargets(baseWord(q, queen, side), a & opp, a & empty, list, count);
+  }
+
+  // A pinned slider moves along the whole line between its first blockers:
+  // towards its king, towards the pinner, or onto the pinner.
+  for (Bitboard sliders = (pieceSets[bishop] | pieceSets[rook] | pieceSets[queen]) & own & pinned; sliders;) {
+    int q = popLowestBit(sliders);
+    int code = pieceCodeAt(q);
+    LineLookup along = pinLineLookup(code, lineRelation(q, kingSq));
+    if (!along) continue;
+    Bitboard a = along(q, occ);
+    appendTargets(baseWord(q, code, side), a & opp, a & empty, list, count);
+  }
+  return 0;
+}

@@ -1,0 +1,98 @@
+// Building blocks that the three generators share. Kept inline here because
+// they run once per generated move; the named operations of movegen.h
+// (pieceOn, addTargets, addPromotions) are thin wrappers around them.
+#pragma once
+
+#include "movegen/movegen.h"
+
+constexpr Bitboard rank1 = 0x00000000000000ffull;
+constexpr Bitboard rank2 = 0x000000000000ff00ull;
+constexpr Bitboard rank3 = 0x0000000000ff0000ull;
+constexpr Bitboard rank4 = 0x00000000ff000000ull;
+constexpr Bitboard rank5 = 0x000000ff00000000ull;
+constexpr Bitboard rank6 = 0x0000ff0000000000ull;
+constexpr Bitboard rank7 = 0x00ff000000000000ull;
+constexpr Bitboard rank8 = 0xff00000000000000ull;
+
+inline Bitboard secondRankOf(int side) { return side ? rank7 : rank2; }
+inline Bitboard seventhRankOf(int side) { return side ? rank2 : rank7; }
+// Where a pawn of side lands when it takes en passant.
+inline Bitboard enPassantRankOf(int side) { return side ? rank3 : rank6; }
+
+inline Move baseWord(int origin, int code, int side) {
+  return static_cast<Move>(origin) | static_cast<Move>(code) << 15 | static_cast<Move>(side) << 18;
+}
+
+// The order of the tests fixes the answer of pieceOn; 4 for an empty square
+// is what gives an en-passant capture its captured code.
+inline int pieceCodeAt(int sq) {
+  Bitboard m = squareMask[sq];
+  if (pieceSets[pawn] & m) return pawn;
+  if (pieceSets[knight] & m) return knight;
+  if (pieceSets[bishop] & m) return bishop;
+  if (pieceSets[rook] & m) return rook;
+  if (pieceSets[queen] & m) return queen;
+  if (pieceSets[king] & m) return king;
+  return enPassantPawn;
+}
+
+inline void appendTargets(Move base, Bitboard captures, Bitboard quiets, Move *list, int &count) {
+  while (captures) {
+    int t = popLowestBit(captures);
+    list[count++] = base | static_cast<Move>(t) << 6 | static_cast<Move>(pieceCodeAt(t)) << 19;
+  }
+  while (quiets) {
+    int t = popLowestBit(quiets);
+    list[count++] = base | static_cast<Move>(t) << 6;
+  }
+}
+
+inline void appendPromotionSet(Move word, Move *list, int &count) {
+  list[count++] = word | static_cast<Move>(queen) << 12;
+  list[count++] = word | static_cast<Move>(knight) << 12;
+  list[count++] = word | static_cast<Move>(rook) << 12;
+  list[count++] = word | static_cast<Move>(bishop) << 12;
+}
+
+inline void appendPromotions(int origin, int side, Bitboard captures, Bitboard pushes, Move *list,
+                             int &count) {
+  Move b = baseWord(origin, pawn, side);
+  while (captures) {
+    int t = popLowestBit(captures);
+    appendPromotionSet(b | static_cast<Move>(t) << 6 | static_cast<Move>(pieceCodeAt(t)) << 19, list, count);
+  }
+  while (pushes) {
+    int t = popLowestBit(pushes);
+    appendPromotionSet(b | static_cast<Move>(t) << 6, list, count);
+  }
+}
+
+// Same seven tests as isAttacked, in the same order; inline for the king
+// moves and castling squares of the generators.
+inline bool squareAttacked(int sq, int side) {
+  Bitboard enemy = sideSets[side ^ 1];
+  if (pawnCaptureTargets[side][sq] & enemy & pieceSets[pawn]) return true;
+  if (knightTargets[sq] & enemy & pieceSets[knight]) return true;
+  if (kingTargets[sq] & enemy & pieceSets[king]) return true;
+  Bitboard occ = sideSets[0] | sideSets[1];
+  Bitboard rookMovers = (pieceSets[rook] | pieceSets[queen]) & enemy;
+  if (rankAttacks(sq, occ) & rookMovers) return true;
+  if (fileAttacks(sq, occ) & rookMovers) return true;
+  Bitboard bishopMovers = (pieceSets[bishop] | pieceSets[queen]) & enemy;
+  if (diagAttacks(sq, occ) & bishopMovers) return true;
+  return (antiDiagAttacks(sq, occ) & bishopMovers) != 0;
+}
+
+// An en-passant capture takes two pawns off the capturer's rank at once,
+// which can open that rank between the own king and an enemy rook or queen;
+// the pin sets cannot see this, since neither pawn alone is pinned.
+inline bool enPassantExposesKing(int origin, int epSquare, int side, int kingSq) {
+  Bitboard victim = squareMask[epSquare ^ 8];
+  sideSets[side ^ 1] ^= victim;
+  Bitboard occ = sideSets[0] | sideSets[1];
+  Bitboard seen = rankAttacks(origin, occ) & occ;
+  bool exposed =
+      (seen & squareMask[kingSq]) && (seen & (pieceSets[rook] | pieceSets[queen]) & sideSets[side ^ 1]);
+  sideSets[side ^ 1] ^= victim;
+  return exposed;
+}
