@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "eval/eval.h"
 #include "movegen/movegen.h"
 #include "protocol/protocol.h"
+#include "search/search.h"
 
 namespace {
 
@@ -171,6 +173,31 @@ int runSuite(char **args) {
   return failed ? 1 : 0;
 }
 
+// Both sides' scores, then the value for the side to move.
+int runEval(char **args) {
+  if (!setPosition(args[0])) return refusePosition();
+  int whiteUnits = 0, blackUnits = 0;
+  int white = evaluateSide(0, whiteUnits);
+  int black = evaluateSide(1, blackUnits);
+  std::printf("%d %d %d\n", white, black, evaluate(sideToMove));
+  return 0;
+}
+
+int runSee(char **args) {
+  if (!setPosition(args[0])) return refusePosition();
+  int side = sideToMove;
+  generateMoves(checkersOf(kingSquare[side], side), side, 0);
+  char text[8];
+  for (int i = 0; i < moveCount[0]; ++i) {
+    coordinateText(moveLists[0][i], text);
+    if (std::strcmp(text, args[1]) != 0) continue;
+    std::printf("%d\n", staticExchange(moveLists[0][i]));
+    return 0;
+  }
+  std::fputs("error: illegal move\n", stderr);
+  return exitUsage;
+}
+
 struct Subcommand {
   const char *name;
   int minArgs, maxArgs;
@@ -184,6 +211,8 @@ const Subcommand subcommands[] = {
     {"moves", 1, 1, runMoves, "moves FEN"},
     {"captures", 1, 1, runCaptures, "captures FEN"},
     {"suite", 1, 2, runSuite, "suite FILE [MAXDEPTH]"},
+    {"eval", 1, 1, runEval, "eval FEN"},
+    {"see", 2, 2, runSee, "see FEN MOVE"},
 };
 
 int usage() {
