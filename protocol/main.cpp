@@ -1,2 +1,6 @@
-// Placeholder until this program is written.
-int main() { return 1; }
+#include "protocol/protocol.h"
+
+int main(int argc, char **argv) {
+  engineStartup(argc, argv);
+  return mainLoop();
+}

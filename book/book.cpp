@@ -1,0 +1,93 @@
+#include "book/book.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "protocol/protocol.h"
+
+Move bookLines[bookRows][bookPlies];
+int bookLineSide[bookRows];
+int bookCount[2];
+
+const char *bookFileName = "kesbook.pgn";
+
+namespace {
+
+constexpr int deadLine = 2;
+constexpr int lastStoredPly = bookPlies - 2;
+
+// [White "Kestrova 5.2.3"] names the engine; only the first eight
+// characters of the value are compared, so every version counts.
+void readTag(const char *line, int row) {
+  char name[lineBufferSize] = "", value[lineBufferSize] = "";
+  std::sscanf(line, "%254s %254s", name, value);
+  if (std::strncmp(value, "\"Kestrova", 8) != 0) return;
+  bookLineSide[row] = std::strncmp(name, "[Black", 6) == 0 ? 1 : 0;
+}
+
+// The next two blank-separated tokens from *cursor on; a token the line does
+// not have is empty. The cursor moves past both and their single blanks.
+void nextPair(const char *&cursor, char *white, char *black) {
+  white[0] = black[0] = 0;
+  std::sscanf(cursor, "%254s %254s", white, black);
+  size_t step = std::strlen(white) + std::strlen(black) + 2;
+  size_t left = std::strlen(cursor);
+  cursor += step < left ? step : left;
+}
+
+// Replays one game's move text ("1.e4 e5 2.Nf3 Nc6 *") from the start
+// position into the row. The first move that fails ends the line: its 0
+// ends the line for every reader anyway, and the moves after it would be
+// tried for a side that is not to move.
+void readMoveLine(const char *line, int row) {
+  Move *entries = bookLines[row];
+  setupFen(startFen);
+  int ply = 0;
+  char white[lineBufferSize], black[lineBufferSize];
+  const char *cursor = line;
+  nextPair(cursor, white, black);
+  while (white[0] >= '1' && white[0] <= '9') {
+    char text[lineBufferSize] = "";
+    std::sscanf(white, "%*[^.].%254[^.]", text);
+    tryUserMove(text, 0, &entries[ply]);
+    if (entries[ply++] == 0 || ply > lastStoredPly) break;
+    if (black[0] == 0 || black[0] == '*') break;
+    tryUserMove(black, 1, &entries[ply]);
+    if (entries[ply++] == 0 || ply > lastStoredPly) break;
+    nextPair(cursor, white, black);
+  }
+  entries[ply] = 0;
+  int side = bookLineSide[row];
+  if (entries[0] != 0 && side != deadLine) {
+    ++bookCount[side];
+  } else {
+    bookLineSide[row] = deadLine;
+  }
+}
+
+}  // namespace
+
+void loadBook() {
+  std::FILE *file = std::fopen(bookFileName, "r");
+  bookCount[0] = bookCount[1] = 0;
+  for (int &side : bookLineSide) side = deadLine;
+  if (file) {
+    // Read in pieces as the command reader does; each piece is judged by its
+    // first character.
+    char line[lineBufferSize];
+    int row = 0;
+    while (row < bookRows && std::fgets(line, lineBufferSize, file)) {
+      if (line[0] == '[') {
+        readTag(line, row);
+      } else if (line[0] == '1') {
+        readMoveLine(line, row++);
+      }
+    }
+    std::fclose(file);
+  }
+  setupFen(startFen);
+  bookActive = bookCount[0] > 0 || bookCount[1] > 0;
+  engineSide = 1;
+  // A book game that ended in mate or a draw must not stop the new game.
+  gameOver = 0;
+}

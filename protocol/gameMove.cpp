@@ -1,0 +1,85 @@
+#include <cstdio>
+#include <cstring>
+
+#include "book/book.h"
+#include "protocol/protocol.h"
+#include "search/search.h"
+
+namespace {
+
+// keyHistory holds 2048 keys, and the search writes up to 63 plies (and one
+// more for each null move) beyond the game's history index. Past this mark
+// the game is rebased before the index could run out of the table or carry
+// into the half-move clock beside it.
+constexpr uint32_t rebaseMark = keyHistorySize - 128;
+constexpr uint32_t rebaseShift = 1024;
+
+// Moves the last 1024 keys to the front of keyHistory and the history index
+// down with them. Repetitions only look back to the last capture or pawn
+// move, and the fifty-move rule ends every longer run well inside 1024
+// plies, so the dropped keys can never be asked for. The shift is even, so
+// the index keeps telling the side to move; historyOffset keeps the count
+// of the moves that are printed.
+void rebaseHistory() {
+  uint32_t index = moveCounters & historyIndexMask;
+  std::memmove(keyHistory, keyHistory + (index - rebaseShift), rebaseShift * sizeof keyHistory[0]);
+  moveCounters -= rebaseShift;
+  historyOffset += rebaseShift;
+}
+
+const char *const resultLines[7] = {
+    "",
+    "1/2-1/2 {Draw by Repetition}\n",
+    "1/2-1/2 {Draw by Fifty Move Rule}\n",
+    "1/2-1/2 {Insufficient material}\n",
+    "1/2-1/2 {Stalemate}\n",
+    "0-1 {Black mates}\n",
+    "1-0 {White mates}\n",
+};
+
+int announce(int code) {
+  std::printf("%s", resultLines[code]);
+  gameOver = 1;
+  return code;
+}
+
+}  // namespace
+
+int drawStatus(uint64_t key, int count) {
+  // The material can only have become insufficient by a capture, so it is
+  // only looked at in the few plies after one (or after a pawn move).
+  if (moveCounters <= 0x1fff) {
+    if (pieceSets[pawn] | pieceSets[rook] | pieceSets[queen]) return 0;
+    return bitCountByTable(sideSets[0]) <= 2 && bitCountByTable(sideSets[1]) <= 2 ? 3 : 0;
+  }
+  if (moveCounters >= 0x32000) return 2;
+  int index = static_cast<int>(moveCounters & historyIndexMask);
+  int clock = static_cast<int>(moveCounters >> 11);
+  int oldest = index - clock < 0 ? 0 : index - clock;
+  int seen = 0;
+  for (int i = index - 2; i >= oldest; --i) {
+    if (keyHistory[i] == key && ++seen >= count) return 1;
+  }
+  return 0;
+}
+
+int playGameMove(Move move) {
+  int side = sideToMove;
+  makeMove(move, side);
+  if ((moveCounters & historyIndexMask) > rebaseMark) rebaseHistory();
+  int newSide = side ^ 1;
+  sideToMove = newSide;
+  if (bookActive) pruneBook(move);
+  uint64_t key = fullKey(newSide);
+  keyHistory[moveCounters & historyIndexMask] = key;
+  // The search's killer table is indexed by ply from the root, and the root
+  // is now one ply further on.
+  std::memmove(killerMoves, killerMoves + 1, 127 * sizeof killerMoves[0]);
+  std::memset(historyCounts, 0, sizeof historyCounts);
+
+  int draw = drawStatus(key, 2);
+  if (draw) return announce(draw);
+  int inCheck = generateMoves(checkersOf(kingSquare[newSide], newSide), newSide, 0);
+  if (moveCount[0] != 0) return resultGoesOn;
+  return announce(inCheck ? 5 + newSide : 4);
+}

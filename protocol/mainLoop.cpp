@@ -1,0 +1,26 @@
+#include "protocol/protocol.h"
+#include "search/search.h"
+
+namespace {
+
+// Pondering pays only while the engine plays a side, is out of book and the
+// game is still on.
+bool mayPonder() { return ponderMode && engineSide != -1 && !bookActive && !gameOver; }
+
+}  // namespace
+
+int mainLoop() {
+  int result = resultNone;
+  for (;;) {
+    if (engineSide == sideToMove && !gameOver) {
+      result = think(0);
+    } else if (result == resultGoesOn && mayPonder()) {
+      result = think(1);
+    }
+    // Right after the engine's own move the opponent is to move: go round
+    // once more so that pondering starts before the next line is read.
+    if (result == resultGoesOn && mayPonder()) continue;
+    result = readCommand();
+    if (result == resultQuit) return 0;
+  }
+}
