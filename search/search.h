@@ -58,6 +58,16 @@ int quiesce(Bitboard checkers, int side, int ply, int alpha, int beta);
 // words; alphaBeta runs it at depth 0.
 int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta);
 
+// The search polls standard input every 65,536 nodes; programs that search
+// without a protocol peer (the bench, the tests) switch that off.
+extern int inputPolling;
+extern uint32_t thinkElapsed;  // milliseconds spent by the last findMove
+
+// Everything of thinking but the output: resets the counters, sets the time
+// limits, consults the book and deepens. Returns the move to play, or 0 when
+// the side to move has none (or when pondering).
+Move findMove(int ponder);
+
 // Thinks for sideToMove; returns the resultCode of the played move, or -1
 // when pondering or when no move could be played.
 int think(int ponder);

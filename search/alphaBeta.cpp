@@ -1,0 +1,207 @@
+#include "eval/eval.h"
+#include "protocol/protocol.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int killerKey = 9900000;
+constexpr int pollInterval = 0xffff;  // the clock and input are polled every 65,536 nodes
+
+inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
+
+// Lazy selection by victim, killer and history; the first of equal keys wins,
+// so the generator's order breaks ties.
+inline Move selectMove(Move *list, int i, int count, Move killer) {
+  int chosen = i, bestKey = -1;
+  for (int j = i; j < count; ++j) {
+    Move move = list[j];
+    int key = historyCounts[move & 0xfff];
+    if ((move & captureMask) && captureOrder[moveCaptured(move)] > key)
+      key = captureOrder[moveCaptured(move)];
+    if (move == killer && killerKey > key) key = killerKey;
+    if (key > bestKey) bestKey = key, chosen = j;
+  }
+  Move move = list[chosen];
+  list[chosen] = list[i];
+  return move;
+}
+
+bool timeToStop() {
+  uint64_t elapsed = nowMillis() - thinkStart;
+  if (elapsed > hardLimit) return true;
+  if (elapsed > softLimit && !scoreDropped) return true;
+  return inputPolling && inputWaiting();
+}
+
+// One earlier occurrence since the last capture or pawn move, in the game
+// or in the current line, is enough to score the node as a draw.
+bool isDrawn(uint64_t key) {
+  if (moveCounters > 0x1fff) {
+    if (moveCounters >= 0x32000) return true;
+    int index = static_cast<int>(moveCounters & historyIndexMask);
+    int last = index - static_cast<int>(moveCounters >> 11);
+    for (int j = index - 2; j >= last && j >= 0; --j)
+      if (keyHistory[j] == key) return true;
+    return false;
+  }
+  return !(pieceSets[pawn] | pieceSets[rook] | pieceSets[queen]) && bitCount(sideSets[0]) <= 2 &&
+         bitCount(sideSets[1]) <= 2;
+}
+
+Move verifiedHashMove(uint64_t key, int side, Bitboard checkers) {
+  Move move = probeMove(key);
+  // Only a key collision could bring a move that is illegal here, and
+  // making it would corrupt the position.
+  return move && moveIsLegal(move, side, checkers) ? move : 0;
+}
+
+}  // namespace
+
+int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int beta, int pvNode,
+              int nullAllowed) {
+  const int opponent = side ^ 1;
+
+  // Step 1. Ply limit.
+  principalLength[ply] = ply;
+  if (ply == maxPly - 1) return evaluate(side) + sideMaterial(side);
+
+  // Step 2. Count the node; the three words a move does not restore.
+  ++nodeCount;
+  const uint32_t savedFlags = stateFlags, savedCounters = moveCounters;
+  const int32_t savedMaterial = materialScore;
+
+  // Step 3. Clock and input.
+  if ((nodeCount & pollInterval) == 0 && timeToStop()) {
+    stopFlag = 1;
+    return 0;
+  }
+  if (stopFlag) return 0;
+
+  // Step 4. Draws, never at the root.
+  const uint64_t key = fullKey(side);
+  if (ply > 0 && isDrawn(key)) return 0;
+
+  // Step 5. The horizon.
+  if (depth == 0) return quiesceBody(checkers, side, ply, alpha, beta);
+  keyHistory[moveCounters & historyIndexMask] = key;
+
+  // Step 6. Value table.
+  const uint64_t vKey = valueKey(side, depth);
+  switch (probeValue(vKey, alpha, beta)) {
+    case probeReturnAlpha:
+      return alpha;
+    case probeReturnBeta:
+      return beta;
+    case probeNoNull:
+      nullAllowed = 0;
+      break;
+    case probeNone:
+      break;
+  }
+
+  // Step 7. Null move, with the depth halved.
+  if (!pvNode && !checkers && nullAllowed && depth > 1 &&
+      bitCountByTable(sideSets[side] & ~pieceSets[pawn] & ~pinnedSet(kingSquare[side], opponent)) >= 3) {
+    moveCounters += oneMoveCounters;
+    stateFlags &= castleRightsMask;
+    int v = -alphaBeta(0, opponent, depth / 2 - 1, ply + 1, -beta, -alpha, 0, 0);
+    stateFlags = savedFlags, moveCounters = savedCounters;
+    if (!stopFlag && v >= beta) {
+      storeLowerBound(vKey, v);
+      return beta;
+    }
+  }
+
+  // Step 8. The first move: the previous best at the root, else the hash
+  // move, found by internal iterative deepening when missing.
+  Move hashMove = 0, pending = 0;
+  if (ply == 0) {
+    generateMoves(checkersOf(kingSquare[side], side), side, 0);
+    for (int i = 0; i < moveCount[0]; ++i)
+      if (moveLists[0][i] == principalLine[0][0]) pending = principalLine[0][0];
+  } else {
+    hashMove = verifiedHashMove(key, side, checkers);
+    if (!hashMove && depth >= 4) {
+      alphaBeta(checkers, side, depth - 3, ply, alpha, beta, 0, pvNode);
+      hashMove = verifiedHashMove(key, side, checkers);
+    }
+    pending = hashMove;
+  }
+
+  // Step 9. The move loop.
+  Move *list = moveLists[ply];
+  bool generated = false, first = true;
+  int count = 0, i = 0;
+  int best = pvNode ? alpha : -mateValue - 1;
+  const int entryAlpha = alpha;
+  for (;;) {
+    Move move;
+    const bool fromPending = pending != 0;
+    if (fromPending) {
+      move = pending;
+      pending = 0;
+    } else {
+      if (!generated) {
+        generateMoves(checkers, side, ply);
+        count = moveCount[ply];
+        generated = true;
+        if (count == 0) return checkers ? ply - mateValue : 0;
+      }
+      move = selectMove(list, i, count, killerMoves[ply]);
+    }
+
+    if (fromPending || move != hashMove) {
+      // Step 10. Search the move, extending checks and single replies.
+      makeMove(move, side);
+      Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
+      int newDepth = depth - 1 + ((childCheckers || (generated && count == 1)) ? 1 : 0);
+      int v;
+      if (first && pvNode) {
+        v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, 1, 1);
+        if (ply == 0) scoreDropped = iterationDepth > 1 && v < iterationScore[iterationDepth - 1] - 40;
+      } else {
+        v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -alpha - 1, -alpha, 0, 1);
+        if (v > alpha && v < beta && pvNode)
+          v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, 1, 1);
+      }
+      makeMove(move, side);
+      stateFlags = savedFlags, moveCounters = savedCounters, materialScore = savedMaterial;
+
+      // Step 11. Results obtained after a stop change nothing.
+      if (!stopFlag && v > best) {
+        if (v > alpha) {
+          alpha = v;
+          storeMove(key, move);
+        }
+        if (v >= beta) {
+          if (!(move & captureMask)) {
+            killerMoves[ply] = move;
+            ++historyCounts[move & 0xfff];
+          }
+          storeLowerBound(vKey, v);
+          return beta;
+        }
+        if (pvNode) {
+          principalLine[ply][ply] = move;
+          for (int c = ply + 1; c < principalLength[ply + 1]; ++c)
+            principalLine[ply][c] = principalLine[ply + 1][c];
+          principalLength[ply] = principalLength[ply + 1];
+          if (ply == 0 && iterationDepth > 1 && v > iterationScore[iterationDepth - 1] - 20) scoreDropped = 0;
+          if (v == mateValue - 1 - ply) return v;
+        }
+        best = v;
+      }
+      first = false;
+    }
+    if (!fromPending && ++i >= count) break;
+  }
+
+  // Step 12. No cut-off: store what is known.
+  if (stopFlag) return alpha;
+  if (pvNode) {
+    if (alpha == entryAlpha) storeUpperBound(vKey, alpha);
+    return alpha;
+  }
+  storeUpperBound(vKey, best);
+  return alpha;
+}

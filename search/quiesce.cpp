@@ -1,0 +1,83 @@
+#include "eval/eval.h"
+#include "search/search.h"
+
+namespace {
+
+constexpr int lazyMargin = 200;
+
+inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
+
+// Lazy selection: one pass per move taken, so a node that cuts off early
+// never orders its whole list. Ties keep the generator's order.
+inline Move selectCapture(Move *list, int i, int count) {
+  int chosen = i;
+  int bestKey = captureOrder[moveCaptured(list[i])];
+  for (int j = i + 1; j < count; ++j) {
+    int key = captureOrder[moveCaptured(list[j])];
+    if (key > bestKey) bestKey = key, chosen = j;
+  }
+  Move move = list[chosen];
+  list[chosen] = list[i];
+  return move;
+}
+
+}  // namespace
+
+int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta) {
+  const int opponent = side ^ 1;
+  const uint32_t savedFlags = stateFlags, savedCounters = moveCounters;
+  const int32_t savedMaterial = materialScore;
+  const int m = sideMaterial(side);
+
+  // Step 1. Stand pat, skipped when material alone decides.
+  int best = -mateValue;
+  if (!checkers) {
+    if (m - lazyMargin >= beta) return beta;
+    if (m + lazyMargin > alpha) {
+      int s = m + evaluate(side);
+      best = s;
+      if (s > alpha) {
+        if (s >= beta) return beta;
+        alpha = s;
+      }
+    }
+  }
+
+  // Step 2. Captures and queen promotions, or every evasion when in check.
+  generateCaptures(checkers, side, ply);
+  Move *list = moveLists[ply];
+  const int count = moveCount[ply];
+  if (checkers && count == 0) return ply - mateValue;
+
+  // Step 3. Search them, best victim first.
+  for (int i = 0; i < count; ++i) {
+    Move move = selectCapture(list, i, count);
+    // A capture by a more valuable piece that loses the exchange is pruned.
+    if (!checkers && !(move & promotionMask) &&
+        pieceValue[movePiece(move)] > pieceValue[moveCaptured(move)] && staticExchange(move) < 0)
+      continue;
+    makeMove(move, side);
+    ++quiesceCount;
+    Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
+    int v = -quiesce(childCheckers, opponent, ply + 1, -beta, -alpha);
+    makeMove(move, side);
+    stateFlags = savedFlags, moveCounters = savedCounters, materialScore = savedMaterial;
+    if (v > best) {
+      best = v;
+      if (v > alpha) {
+        if (v >= beta) return beta;
+        alpha = v;
+      }
+    }
+  }
+
+  // Step 4. No capture reached alpha: the static score, computed now if the
+  // lazy test skipped it.
+  if (best >= alpha) return best;
+  return m + evaluate(side);
+}
+
+int quiesce(Bitboard checkers, int side, int ply, int alpha, int beta) {
+  if (ply == maxPly - 1) return evaluate(side) + sideMaterial(side);
+  return quiesceBody(checkers, side, ply, alpha, beta);
+}
