@@ -17,7 +17,7 @@ constexpr int exitUsage = 2;
 
 // Kept local so the probe does not depend on the engine's move printer.
 void coordinateText(Move move, char *out) {
-  static const char promotionLetters[] = " n  brq";
+  static const char promotionLetters[] = "  n  brq";
   int from = moveFrom(move), to = moveTo(move);
   *out++ = static_cast<char>('a' + (from & 7));
   *out++ = static_cast<char>('1' + (from >> 3));

@@ -1,0 +1,166 @@
+#include "tests/movegen/movegenTestUtil.h"
+
+namespace {
+
+Move findMove(const char *text) {
+  generateFor(generateMoves, sideToMove, 0);
+  for (int i = 0; i < moveCount[0]; ++i)
+    if (moveText(moveLists[0][i]) == text) return moveLists[0][i];
+  ADD_FAILURE() << "no move " << text;
+  return 0;
+}
+
+// Plays a move for the side to move and hands the turn over, as a game does.
+void play(const char *text) {
+  Move m = findMove(text);
+  makeMove(m, sideToMove);
+  sideToMove ^= 1;
+}
+
+int halfMoveClock() { return static_cast<int>(moveCounters >> 11); }
+int historyIndex() { return static_cast<int>(moveCounters & historyIndexMask); }
+
+uint64_t keyFromScratch() {
+  uint64_t key = 0;
+  for (int side = 0; side < 2; ++side)
+    for (int code = 1; code < 8; ++code)
+      for (Bitboard set = pieceSets[code] & sideSets[side]; set;)
+        key ^= zobristTable[pieceKeyIndex(side, code, popLowestBit(set))];
+  return key;
+}
+
+int32_t materialFromScratch() {
+  int32_t total = 0;
+  for (int code = 1; code < 8; ++code)
+    total += pieceValue[code] *
+             (std::popcount(pieceSets[code] & sideSets[0]) - std::popcount(pieceSets[code] & sideSets[1]));
+  return total;
+}
+
+::testing::AssertionResult boardConsistent() {
+  if (sideSets[0] & sideSets[1]) return ::testing::AssertionFailure() << "sides overlap";
+  Bitboard all = 0;
+  for (int code : {1, 2, 3, 5, 6, 7}) {
+    if (all & pieceSets[code]) return ::testing::AssertionFailure() << "piece sets overlap";
+    all |= pieceSets[code];
+  }
+  if (all != (sideSets[0] | sideSets[1]) || pieceSets[0] || pieceSets[4])
+    return ::testing::AssertionFailure() << "piece sets differ from side sets";
+  for (int side = 0; side < 2; ++side)
+    if ((pieceSets[king] & sideSets[side]) != squareMask[kingSquare[side]])
+      return ::testing::AssertionFailure() << "king square of side " << side;
+  if (positionKey != keyFromScratch()) return ::testing::AssertionFailure() << "position key";
+  if (materialScore != materialFromScratch()) return ::testing::AssertionFailure() << "material";
+  return ::testing::AssertionSuccess();
+}
+
+TEST(MakeMove, DoubleAdvanceSetsEnPassantAndReplyClearsIt) {
+  ASSERT_TRUE(setPosition("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"));
+  play("e2e4");
+  EXPECT_EQ(stateFlags, 0x3c0u | sq("e3"));
+  EXPECT_EQ(halfMoveClock(), 0);
+  EXPECT_EQ(historyIndex(), 1);
+  play("g8f6");
+  EXPECT_EQ(stateFlags, 0x3c0u);
+  EXPECT_EQ(halfMoveClock(), 1);
+  EXPECT_EQ(historyIndex(), 2);
+  play("e4e5");
+  play("d7d5");
+  EXPECT_EQ(stateFlags & epSquareMask, static_cast<uint32_t>(sq("d6")));
+  EXPECT_TRUE(boardConsistent());
+}
+
+TEST(MakeMove, EnPassantRemovesThePawnBeside) {
+  ASSERT_TRUE(setPosition("4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1"));
+  moveCounters += 5 << 11;
+  int32_t before = materialScore;
+  play("e5d6");
+  EXPECT_EQ(pieceSets[pawn], squares({"d6"}));
+  EXPECT_EQ(sideSets[1], squares({"e8"}));
+  EXPECT_EQ(materialScore, before + 100);
+  EXPECT_EQ(halfMoveClock(), 0);
+  EXPECT_EQ(stateFlags & epSquareMask, 0u);
+  EXPECT_TRUE(boardConsistent());
+}
+
+TEST(MakeMove, RookCapturesAndRookMovesDropRights) {
+  ASSERT_TRUE(setPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"));
+  play("h1h8");
+  EXPECT_EQ(stateFlags, 0x100u | 0x200u);  // White's 0x40 by the rook leaving, Black's 0x80 by the capture
+  ASSERT_TRUE(setPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"));
+  play("a1b1");
+  EXPECT_EQ(stateFlags, 0x40u | 0x80u | 0x200u);
+  EXPECT_TRUE(boardConsistent());
+}
+
+TEST(MakeMove, CastlingMovesTheRookAndKeepsTheClock) {
+  ASSERT_TRUE(setPosition("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 10"));
+  play("e1g1");
+  EXPECT_EQ(kingSquare[0], sq("g1"));
+  EXPECT_EQ(pieceSets[rook] & sideSets[0], squares({"a1", "f1"}));
+  EXPECT_EQ(stateFlags, 0x80u | 0x200u);
+  EXPECT_EQ(halfMoveClock(), 4);
+  play("e8c8");
+  EXPECT_EQ(kingSquare[1], sq("c8"));
+  EXPECT_EQ(pieceSets[rook] & sideSets[1], squares({"d8", "h8"}));
+  EXPECT_EQ(stateFlags, 0u);
+  EXPECT_TRUE(boardConsistent());
+}
+
+TEST(MakeMove, PromotionWithCapture) {
+  ASSERT_TRUE(setPosition("r3k3/1P6/8/8/8/8/8/4K3 w q - 0 1"));
+  int32_t before = materialScore;
+  play("b7a8q");
+  EXPECT_EQ(pieceSets[pawn], 0u);
+  EXPECT_EQ(pieceSets[queen], squares({"a8"}));
+  EXPECT_EQ(pieceSets[rook], 0u);
+  EXPECT_EQ(stateFlags & 0x200u, 0u);
+  EXPECT_EQ(materialScore, before + 500 + 850);
+  EXPECT_TRUE(boardConsistent());
+  // Black promotes the other way round.
+  ASSERT_TRUE(setPosition("4k3/8/8/8/8/8/6p1/4K2R b K - 0 1"));
+  before = materialScore;
+  play("g2h1n");
+  EXPECT_EQ(pieceSets[knight], squares({"h1"}));
+  EXPECT_EQ(stateFlags, 0u);
+  EXPECT_EQ(materialScore, before - 500 - 190);
+  EXPECT_TRUE(boardConsistent());
+}
+
+// For every move of the tree: the move keeps the board consistent (key and
+// material equal a recomputation), and make, make again and restore give
+// back every global bit for bit.
+class MakeUnmake : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(MakeUnmake, RestoresEveryGlobal) {
+  ASSERT_TRUE(setPosition(GetParam()));
+  ASSERT_TRUE(boardConsistent());
+  int checked = 0;
+  walkTree(sideToMove, 2, 0, [&](int side, int ply) {
+    generateFor(generateMoves, side, ply);
+    PositionSnapshot before = takeSnapshot();
+    for (int i = 0; i < moveCount[ply]; ++i) {
+      Move m = moveLists[ply][i];
+      SavedWords saved;
+      makeMove(m, side);
+      ASSERT_TRUE(boardConsistent()) << moveText(m) << " in " << GetParam();
+      ASSERT_FALSE(isAttacked(kingSquare[side], side)) << moveText(m) << " leaves the king in check";
+      makeMove(m, side);
+      saved.restore();
+      ASSERT_TRUE(takeSnapshot() == before) << moveText(m) << " in " << GetParam();
+      ++checked;
+    }
+  });
+  EXPECT_GT(checked, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, MakeUnmake,
+    ::testing::Values("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+                      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+                      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+                      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+                      "8/8/8/3pP3/4K3/8/8/k7 w - d6 0 1", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1"));
+
+}  // namespace
