@@ -129,6 +129,7 @@ int checkSuiteLine(char *line, int maxDepth, int &passed) {
   char *fields = std::strchr(line, ';');
   if (!fields) return 0;
   *fields++ = 0;
+  for (char *end = fields - 1; end > line && end[-1] == ' '; --end) end[-1] = 0;
   int failed = 0;
   for (char *p = fields; p && *p;) {
     int depth = 0;
