@@ -14,15 +14,16 @@ namespace {
 constexpr uint32_t rebaseMark = keyHistorySize - 128;
 constexpr uint32_t rebaseShift = 1024;
 
-// Moves the last 1024 keys to the front of keyHistory and the history index
-// down with them. Repetitions only look back to the last capture or pawn
-// move, and the fifty-move rule ends every longer run well inside 1024
-// plies, so the dropped keys can never be asked for. The shift is even, so
-// the index keeps telling the side to move; historyOffset keeps the count
-// of the moves that are printed.
+// Moves the history down by 1024 plies: the key of ply i goes to i - 1024,
+// and the history index with it. That keeps the last 897 or more plies,
+// while repetitions only look back to the last capture or pawn move and the
+// fifty-move rule ends every longer run within 100 plies, so the dropped
+// keys can never be asked for. The shift is even, so the index keeps telling
+// the side to move; historyOffset keeps the count of the moves that are
+// printed.
 void rebaseHistory() {
   uint32_t index = moveCounters & historyIndexMask;
-  std::memmove(keyHistory, keyHistory + (index - rebaseShift), rebaseShift * sizeof keyHistory[0]);
+  std::memmove(keyHistory, keyHistory + rebaseShift, (index - rebaseShift) * sizeof keyHistory[0]);
   moveCounters -= rebaseShift;
   historyOffset += rebaseShift;
 }
