@@ -206,7 +206,9 @@ TEST(LongGame, MoveNumbersKeepCountingAfterTheRebase) {
   EngineSession engine({}, makeTempDir());
   engine.send("force\nsd 1\n" + g.game.input + "go\n");
   std::string reply = readUntilSummary(engine);
-  std::string moveLine = "\n" + std::to_string(g.game.plies / 2 + 1) + ". ... ";
+  // (Built in steps: g++ 12 warns wrongly about "\n" + std::to_string.)
+  std::string moveLine = "\n";
+  moveLine += std::to_string(g.game.plies / 2 + 1) + ". ... ";
   EXPECT_EQ(reply.substr(0, g.game.expected.size()), g.game.expected);
   EXPECT_NE(reply.find(moveLine), std::string::npos) << reply.substr(g.game.expected.size());
   engine.send("quit\n");

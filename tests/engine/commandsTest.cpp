@@ -1,0 +1,106 @@
+// The settings the command words change, read back directly.
+#include <string>
+
+#include "tests/engine/gameControlTestUtil.h"
+
+namespace {
+
+class Commands : public GameControlTest {};
+
+struct SettingCase {
+  const char *line;
+  int *setting;
+  int expected;
+};
+
+TEST_F(Commands, NumbersAreReadFromTheirFixedPlace) {
+  const SettingCase cases[] = {
+      {"sd 7\n", &maxDepth, 7},
+      {"sd x\n", &maxDepth, 32},
+      {"sd\n", &maxDepth, 32},
+      {"sd", &maxDepth, 32},  // a piece without newline: nothing past its end is read
+      {"sd 0\n", &maxDepth, 1},
+      {"sd -3\n", &maxDepth, 1},
+      {"sd 64\n", &maxDepth, 63},
+      {"sd 63\n", &maxDepth, 63},
+      {"sdx7\n", &maxDepth, 7},  // the argument stands after the word and one character
+      {"time 6000\n", &timeLeft, 6000},
+      {"time\n", &timeLeft, 30000},
+      {"time -\n", &timeLeft, 30000},
+  };
+  for (const SettingCase &c : cases) {
+    resetGame();
+    EXPECT_EQ(run(c.line), resultNone) << c.line;
+    EXPECT_EQ(*c.setting, c.expected) << c.line;
+  }
+}
+
+TEST_F(Commands, LevelStoresAsManyNumbersAsItCanRead) {
+  struct LevelCase {
+    const char *line;
+    int moves, base, increment;
+  };
+  const LevelCase cases[] = {
+      {"level 40 5 0\n", 40, 5, 0},
+      {"level 0 2 12\n", 0, 2, 12},
+      {"level 40 0:30 0\n", 40, 0, 7},  // the colon ends the read
+      {"level x\n", 9, 9, 7},
+      // Four letters match, but the numbers are read from the 7th character.
+      {"leve 1 2 3\n", 2, 3, 7},
+  };
+  for (const LevelCase &c : cases) {
+    movesPerSession = 9, levelBase = 9, incrementSeconds = 7;
+    EXPECT_EQ(run(c.line), resultNone) << c.line;
+    EXPECT_EQ(movesPerSession, c.moves) << c.line;
+    EXPECT_EQ(levelBase, c.base) << c.line;
+    EXPECT_EQ(incrementSeconds, c.increment) << c.line;
+  }
+}
+
+TEST_F(Commands, SwitchesAndTheirResults) {
+  EXPECT_EQ(run("hard\n"), resultGoesOn);  // the main loop ponders at once
+  EXPECT_EQ(ponderMode, 1);
+  EXPECT_EQ(run("easy\n"), resultNone);
+  EXPECT_EQ(ponderMode, 0);
+  EXPECT_EQ(run("nopost\n"), resultNone);
+  EXPECT_EQ(postMode, 0);
+  EXPECT_EQ(run("post\n"), resultNone);
+  EXPECT_EQ(postMode, 1);
+  EXPECT_EQ(run("force\n"), resultNone);
+  EXPECT_EQ(engineSide, -1);
+  EXPECT_EQ(run("e2e4\n"), resultGoesOn);
+  EXPECT_EQ(run("gone\n"), resultNone);  // "go"
+  EXPECT_EQ(engineSide, 1);
+  EXPECT_EQ(run("quit\n"), resultQuit);
+  EXPECT_EQ(run("quitting\n"), resultQuit);
+}
+
+TEST_F(Commands, GameOverIsClearedByNewSetboardAndGo) {
+  for (const char *line : {"go\n", "new\n", "setboard 7k/8/8/8/8/8/8/K7 w - - 0 1\n"}) {
+    gameOver = 1;
+    run(line);
+    EXPECT_EQ(gameOver, 0) << line;
+  }
+  // A refused position leaves the game as it was, finished or not.
+  gameOver = 1;
+  testing::internal::CaptureStdout();
+  run("setboard 8/8/8/8/8/8/8/8 w - - 0 1\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "tellusererror Illegal position\n");
+  EXPECT_EQ(gameOver, 1);
+}
+
+TEST_F(Commands, IgnoredWordsChangeNothing) {
+  run("force\n");
+  run("e2e4\n");
+  uint64_t key = positionKey;
+  for (const char *line : {"result 1-0\n", "undo\n", "otim 100\n", "computer\n", "protover 2\n",
+                           "accepted x\n", "random\n", "rating 1 2\n", "name x\n"}) {
+    EXPECT_EQ(run(line), resultNone) << line;
+  }
+  EXPECT_EQ(positionKey, key);
+  EXPECT_EQ(sideToMove, 1);
+  EXPECT_EQ(maxDepth, 32);
+  EXPECT_EQ(timeLeft, 30000);
+}
+
+}  // namespace
