@@ -175,6 +175,7 @@ async function main() {
     engine: opt.engine, ours: oursName, groups,
     faults: records.flatMap((r) => r.faults.map((f) => ({ round: r.round, log: r.logPath, ...f }))),
     complaints: records.flatMap((r) => r.complaints.map((c) => ({ round: r.round, log: r.logPath, ...c }))),
+    claims: records.flatMap((r) => r.claims.map((c) => ({ round: r.round, ...c }))),
   };
   fs.writeFileSync(path.join(outDir, 'summary.json'), JSON.stringify(summary, null, 2));
   console.log(`referee: PGN ${pgnPath}; summary ${path.join(outDir, 'summary.json')}`);
