@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,10 +23,21 @@ inline std::string bookReply(int moveNumber, const std::string &move) {
 
 // Depths of the per-iteration lines ("%2d %5d %6d %9lu  " and the line).
 inline std::vector<int> iterationDepths(const std::string &out) {
-  static const std::regex line(R"((^|\n)([ \d]\d) +-?\d+ +\d+ +\d+  ([a-h][1-8][a-h][1-8][nbrq]? )+(?=\n))");
   std::vector<int> depths;
-  for (auto it = std::sregex_iterator(out.begin(), out.end(), line); it != std::sregex_iterator(); ++it) {
-    depths.push_back(std::stoi((*it)[2].str()));
+  size_t start = 0;
+  while (start < out.size()) {
+    size_t end = out.find('\n', start);
+    if (end == std::string::npos) end = out.size();
+    std::string line = out.substr(start, end - start);
+    start = end + 1;
+    int depth = 0, score = 0, centiseconds = 0, used = 0;
+    unsigned long nodes = 0;
+    if (std::sscanf(line.c_str(), "%2d %5d %6d %9lu%n", &depth, &score, &centiseconds, &nodes, &used) != 4) {
+      continue;
+    }
+    // Then two blanks and the principal line, each move followed by a blank.
+    std::string rest = line.substr(static_cast<size_t>(used));
+    if (rest.size() > 6 && rest.compare(0, 2, "  ") == 0 && rest.back() == ' ') depths.push_back(depth);
   }
   return depths;
 }
