@@ -10,7 +10,9 @@ namespace {
 
 // Openings, middlegames, endgames, tactical and quiet positions, plus a mate
 // and a stalemate; the order is part of the signature (the hash tables and
-// the move-ordering tables carry over from one position to the next).
+// the move-ordering tables carry over from one position to the next). The
+// list leaves out positions whose checking lines keep the search extending
+// to the ply limit at these depths.
 const char *const benchPositions[] = {
     "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 10",
@@ -54,7 +56,6 @@ const char *const benchPositions[] = {
     "8/2p4P/8/kr6/6R1/8/8/1K6 w - - 0 1",
     "8/8/3P3k/8/1p6/8/1P6/1K3n2 b - - 0 1",
     "8/R7/2q5/8/6k1/8/1P5p/K6R w - - 0 124",
-    "6k1/3b3r/1p1p4/p1n2p2/1PPNpP1q/P3Q1p1/1R1RB1P1/5K2 b - - 0 1",
     "r2r1n2/pp2bk2/2p1p2p/3q4/3PN1QP/2P3R1/P4PP1/5RK1 w - - 0 1",
     "8/8/8/8/8/6k1/6p1/6K1 w - -",
     "7k/7P/6K1/8/3B4/8/8/8 b - -",

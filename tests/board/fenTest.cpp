@@ -17,6 +17,7 @@ struct Snapshot {
   uint64_t history[keyHistorySize];
   static Snapshot take() {
     Snapshot s;
+    std::memset(&s, 0, sizeof s);  // padding too, since snapshots are compared bytewise
     std::memcpy(s.pieces, pieceSets, sizeof s.pieces);
     std::memcpy(s.sides, sideSets, sizeof s.sides);
     std::memcpy(s.history, keyHistory, sizeof s.history);

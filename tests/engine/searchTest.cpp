@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "book/book.h"
+#include "eval/eval.h"
+#include "protocol/protocol.h"
+#include "search/search.h"
+
+namespace {
+
+class SearchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { initBoardTables(); }
+  void SetUp() override {
+    inputPolling = 0;
+    postMode = 0;
+    timeLeft = 99999999;
+    movesPerSession = 0;
+    incrementSeconds = 0;
+    std::memset(killerMoves, 0, sizeof killerMoves);
+    std::memset(historyCounts, 0, sizeof historyCounts);
+    std::memset(principalLine, 0, sizeof principalLine);
+  }
+  void TearDown() override {
+    inputPolling = 1;
+    postMode = 1;
+    timeLeft = 30000;
+    maxDepth = 32;
+    ASSERT_EQ(setupFen(startFen), 1);
+  }
+  static void setUp(const char *fen) { ASSERT_EQ(setupFen(fen), 1) << fen; }
+  static Move find(const char *text) {
+    generateMoves(checkersOf(kingSquare[sideToMove], sideToMove), sideToMove, 0);
+    for (int i = 0; i < moveCount[0]; ++i) {
+      char buffer[8];
+      formatMove(moveLists[0][i], buffer);
+      if (std::strcmp(buffer, text) == 0) return moveLists[0][i];
+    }
+    ADD_FAILURE() << "no legal move " << text;
+    return 0;
+  }
+  static std::string text(Move m) {
+    char buffer[8];
+    formatMove(m, buffer);
+    return buffer;
+  }
+};
+
+struct Snapshot {
+  Bitboard pieces[8], sides[2];
+  int32_t kings[2], material;
+  uint32_t flags, counters;
+  uint64_t key;
+  static Snapshot take() {
+    Snapshot s;
+    std::memset(&s, 0, sizeof s);  // padding too, since snapshots are compared bytewise
+    std::memcpy(s.pieces, pieceSets, sizeof s.pieces);
+    std::memcpy(s.sides, sideSets, sizeof s.sides);
+    s.kings[0] = kingSquare[0], s.kings[1] = kingSquare[1];
+    s.material = materialScore, s.flags = stateFlags, s.counters = moveCounters, s.key = positionKey;
+    return s;
+  }
+  bool operator==(const Snapshot &o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+};
+
+TEST_F(SearchTest, MatesAreScoredByTheirDistance) {
+  struct Case {
+    const char *fen, *move;
+    int score;
+  } cases[] = {
+      {"7k/8/6K1/8/8/8/8/R7 w - - 0 1", "a1a8", 31999},  // mate in one
+      {"k7/8/1K6/8/8/8/8/6R1 w - - 0 1", "g1g8", 31999},
+      {"6k1/5ppp/8/8/8/8/8/4R1K1 w - - 0 1", "e1e8", 31999},
+      {"5k2/8/5K2/8/8/8/8/7R w - - 0 1", "h1h8", 31999},
+  };
+  for (const Case &c : cases) {
+    setUp(c.fen);
+    maxDepth = 4;
+    Move move = findMove(0);
+    EXPECT_EQ(text(move), c.move) << c.fen;
+    EXPECT_EQ(iterationScore[iterationDepth], c.score) << c.fen;
+    // A mate within the depth ends the deepening at once.
+    EXPECT_LT(iterationDepth, 3) << c.fen;
+  }
+  // Mate in two: the rook cuts the king off, then mates.
+  setUp("7k/8/5K2/8/8/8/8/6R1 w - - 0 1");
+  maxDepth = 6;
+  findMove(0);
+  EXPECT_EQ(iterationScore[iterationDepth], 31997);
+}
+
+TEST_F(SearchTest, MateStalemateAndDrawsInsideTheTree) {
+  // Mated at ply 3 and stalemated: scored by the node itself.
+  setUp("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+  EXPECT_EQ(alphaBeta(checkersOf(kingSquare[1], 1), 1, 2, 3, -32000, 32000, 1, 1), 3 - 32000);
+  setUp("7k/8/6QK/8/8/8/8/8 b - - 0 1");
+  EXPECT_EQ(alphaBeta(0, 1, 2, 3, -32000, 32000, 1, 1), 0);
+
+  // The same position earlier in the history, since the last pawn move:
+  // a draw from ply 1 on, never at the root.
+  setUp("4k3/8/8/8/8/8/4P3/R3K3 w - - 6 20");
+  uint32_t index = moveCounters & historyIndexMask;
+  keyHistory[index - 4] = fullKey(0);
+  EXPECT_EQ(alphaBeta(0, 0, 3, 1, -32000, 32000, 1, 1), 0);
+  keyHistory[index - 4] = 0;
+  EXPECT_GT(alphaBeta(0, 0, 3, 1, -32000, 32000, 1, 1), 300);
+  keyHistory[index - 4] = fullKey(0);
+  EXPECT_GT(alphaBeta(0, 0, 3, 0, -32000, 32000, 1, 0), 300);
+
+  // Fifty moves, and lone minor pieces only while the clock is below 4.
+  setUp("4k3/8/8/8/8/8/4P3/R3K3 w - - 100 80");
+  EXPECT_EQ(alphaBeta(0, 0, 3, 1, -32000, 32000, 1, 1), 0);
+  setUp("4k3/8/8/3n4/8/8/8/2B1K3 w - - 2 80");
+  EXPECT_EQ(alphaBeta(0, 0, 3, 1, -32000, 32000, 1, 1), 0);
+  setUp("4k3/8/8/3n4/8/8/8/2B1K3 w - - 8 80");
+  EXPECT_NE(alphaBeta(0, 0, 3, 1, -32000, 32000, 1, 1), 0);
+}
+
+// A null move leaves its own key, the placement with the other side to
+// move, at the next history index; with a queen up it cuts off at once.
+TEST_F(SearchTest, NullMoveOnlyWhereAllowed) {
+  struct Case {
+    const char *what, *fen;
+    int depth, pvNode, nullAllowed;
+    bool expectNull;
+  } cases[] = {
+      {"allowed", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 1", 4, 0, 1, true},
+      {"principal variation node", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 2", 4, 1, 1, false},
+      {"after another null move", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 3", 4, 0, 0, false},
+      {"depth one", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 4", 1, 0, 1, false},
+      {"in check", "3k4/8/8/8/8/2n5/PPP5/1K2QN2 w - - 0 5", 4, 0, 1, false},
+      {"two pieces only", "3k4/8/8/8/8/8/PPP5/1K2Q3 w - - 0 6", 4, 0, 1, false},
+      {"the knight pinned", "3k4/8/8/8/8/8/PPP1Q3/1KN4r w - - 0 7", 4, 0, 1, false},
+  };
+  for (const Case &c : cases) {
+    // An earlier case's stored bound would end the node before its null move.
+    std::memset(valueHash, 0, sizeof(uint64_t) * valueHashSize);
+    setUp(c.fen);
+    uint32_t index = moveCounters & historyIndexMask;
+    uint64_t nullKey = positionKey ^ zobristTable[flagsKeyIndex(1, stateFlags & castleRightsMask)];
+    keyHistory[index + 1] = 0;
+    Bitboard checkers = checkersOf(kingSquare[0], 0);
+    alphaBeta(checkers, 0, c.depth, 1, -1000, -999, c.pvNode, c.nullAllowed);
+    EXPECT_EQ(keyHistory[index + 1] == nullKey, c.expectNull) << c.what;
+  }
+}
+
+// With two mates in one the first one searched is played: the root's
+// previous best move goes first.
+TEST_F(SearchTest, RootSearchesThePreviousBestMoveFirst) {
+  setUp("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
+  maxDepth = 1;
+  EXPECT_EQ(text(findMove(0)), "a1a8");
+  principalLine[0][0] = find("b1b8");
+  EXPECT_EQ(text(findMove(0)), "b1b8");
+  // A move that is not legal here is not searched first.
+  principalLine[0][0] = 0x870c;
+  EXPECT_EQ(text(findMove(0)), "a1a8");
+}
+
+TEST_F(SearchTest, SearchLeavesThePositionAsItFoundIt) {
+  const char *fens[] = {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+                        "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3"};
+  for (const char *fen : fens) {
+    setUp(fen);
+    maxDepth = 5;
+    Snapshot before = Snapshot::take();
+    int side = sideToMove;
+    EXPECT_NE(findMove(0), 0u);
+    EXPECT_TRUE(Snapshot::take() == before) << fen;
+    EXPECT_EQ(sideToMove, side);
+    EXPECT_GT(nodeCount, 0u);
+  }
+}
+
+TEST_F(SearchTest, SameSearchTwiceCountsTheSameNodes) {
+  // Fresh tables are what a new process has; the counts of a repeated
+  // search then depend only on the position, depth and history.
+  auto run = [] {
+    std::memset(valueHash, 0, sizeof(uint64_t) * valueHashSize);
+    std::memset(moveHash, 0, sizeof(uint64_t) * moveHashSize);
+    std::memset(killerMoves, 0, sizeof killerMoves);
+    std::memset(historyCounts, 0, sizeof historyCounts);
+    std::memset(principalLine, 0, sizeof principalLine);
+    EXPECT_EQ(setupFen("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16"), 1);
+    maxDepth = 6;
+    Move m = findMove(0);
+    return std::make_pair(m, nodeCount + quiesceCount);
+  };
+  auto first = run();
+  auto second = run();
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(SearchTest, TimeLimitsFromTheClock) {
+  setUp(startFen);
+  timeLeft = 30000;
+  maxDepth = 1;
+  findMove(0);
+  EXPECT_EQ(softLimit, 9375u);
+  EXPECT_EQ(hardLimit, 60000u);
+  movesPerSession = 40;
+  findMove(0);
+  EXPECT_EQ(softLimit, 7317u);
+  incrementSeconds = 2;
+  findMove(0);
+  EXPECT_EQ(softLimit, 7317u + 2000);
+  EXPECT_EQ(hardLimit, 90000u);
+  // A clock reported below zero is an empty clock, not an endless one.
+  timeLeft = -500;
+  incrementSeconds = 0;
+  findMove(0);
+  EXPECT_EQ(softLimit, 0u);
+  EXPECT_EQ(hardLimit, 0u);
+}
+
+TEST_F(SearchTest, NoMoveWithoutLegalMovesAndBookOnlyForTheEngine) {
+  setUp("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
+  maxDepth = 3;
+  EXPECT_EQ(findMove(0), 0u);
+  setUp("7k/8/6QK/8/8/8/8/8 b - - 0 1");
+  EXPECT_EQ(findMove(0), 0u);
+  // Depth limit below one: no searched move, the first legal move instead.
+  setUp(startFen);
+  maxDepth = 0;
+  principalLine[0][0] = 0x10546;
+  EXPECT_EQ(text(findMove(0)), "a2a3");
+}
+}  // namespace
