@@ -5,15 +5,19 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-BUILD_PACKAGES := cmake g++ make
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev nodejs npm fairymax
-SANITIZE_PACKAGES := $(TEST_PACKAGES) clang libclang-rt-14-dev
-MATCH_PACKAGES := nodejs npm fairymax phalanx hoichess
+# PACKAGE@COMMAND is satisfied by the command alone (a Node.js from outside
+# Debian brings its own npm, which Debian's npm package would conflict with).
+BUILD_PACKAGES := cmake@cmake g++@g++ make@make
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev nodejs@node npm@npm fairymax
+SANITIZE_PACKAGES := $(TEST_PACKAGES) clang@clang++ libclang-rt-14-dev
+MATCH_PACKAGES := nodejs@node npm@npm fairymax phalanx hoichess sjeng
 
 # Installs the Debian packages named in $(1) that are not installed yet when
 # run as root; otherwise names the command to run and stops.
 define ensure_packages
-	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	@missing=""; for p in $(1); do pkg=$${p%%@*}; cmd=$${p#*@}; \
+	  if [ "$$cmd" != "$$p" ] && command -v $$cmd >/dev/null 2>&1; then continue; fi; \
+	  dpkg -s $$pkg >/dev/null 2>&1 || missing="$$missing $$pkg"; done; \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing$$missing"; \
