@@ -17,12 +17,7 @@ int generateCaptures(Bitboard checkers, int side, int ply) {
   Bitboard empty = ~occ;
   Bitboard mobile = own & ~pinned;
 
-  Move kingBase = baseWord(kingSq, king, side);
-  for (Bitboard t = kingTargets[kingSq] & opp; t;) {
-    int to = popLowestBit(t);
-    if (!squareAttacked(to, side))
-      list[count++] = kingBase | static_cast<Move>(to) << 6 | static_cast<Move>(pieceCodeAt(to)) << 19;
-  }
+  appendKingMoves(kingSq, side, kingTargets[kingSq] & opp, true, list, count);
 
   const Bitboard seventhRank = seventhRankOf(side);
   const int epSquare = static_cast<int>(stateFlags & epSquareMask);

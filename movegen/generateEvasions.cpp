@@ -30,16 +30,8 @@ int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq
   // With the king lifted, a square behind it on the checking line shows as
   // attacked, so the king cannot step back along the check.
   sideSets[side] ^= squareMask[kingSq];
-  Move kingBase = baseWord(kingSq, king, side);
-  for (Bitboard t = kingTargets[kingSq] & opp; t;) {
-    int to = popLowestBit(t);
-    if (!squareAttacked(to, side))
-      list[count++] = kingBase | static_cast<Move>(to) << 6 | static_cast<Move>(pieceCodeAt(to)) << 19;
-  }
-  for (Bitboard t = kingTargets[kingSq] & empty; t;) {
-    int to = popLowestBit(t);
-    if (!squareAttacked(to, side)) list[count++] = kingBase | static_cast<Move>(to) << 6;
-  }
+  appendKingMoves(kingSq, side, kingTargets[kingSq] & opp, true, list, count);
+  appendKingMoves(kingSq, side, kingTargets[kingSq] & empty, false, list, count);
   sideSets[side] ^= squareMask[kingSq];
 
   if (checkCount > 1) return checkCount;

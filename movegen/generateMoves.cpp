@@ -63,16 +63,8 @@ int generateMoves(Bitboard checkers, int side, int ply) {
   Bitboard empty = ~occ;
   Bitboard mobile = own & ~pinned;
 
-  Move kingBase = baseWord(kingSq, king, side);
-  for (Bitboard t = kingTargets[kingSq] & opp; t;) {
-    int to = popLowestBit(t);
-    if (!squareAttacked(to, side))
-      list[count++] = kingBase | static_cast<Move>(to) << 6 | static_cast<Move>(pieceCodeAt(to)) << 19;
-  }
-  for (Bitboard t = kingTargets[kingSq] & empty; t;) {
-    int to = popLowestBit(t);
-    if (!squareAttacked(to, side)) list[count++] = kingBase | static_cast<Move>(to) << 6;
-  }
+  appendKingMoves(kingSq, side, kingTargets[kingSq] & opp, true, list, count);
+  appendKingMoves(kingSq, side, kingTargets[kingSq] & empty, false, list, count);
 
   const Bitboard secondRank = secondRankOf(side);
   const Bitboard seventhRank = seventhRankOf(side);

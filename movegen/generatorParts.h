@@ -83,6 +83,18 @@ inline bool squareAttacked(int sq, int side) {
   return (antiDiagAttacks(sq, occ) & bishopMovers) != 0;
 }
 
+// King moves to the squares of targets that no enemy piece attacks, captures
+// with their victim's code.
+inline void appendKingMoves(int kingSq, int side, Bitboard targets, bool captures, Move *list, int &count) {
+  Move kingBase = baseWord(kingSq, king, side);
+  while (targets) {
+    int to = popLowestBit(targets);
+    if (squareAttacked(to, side)) continue;
+    Move victim = captures ? static_cast<Move>(pieceCodeAt(to)) << 19 : 0;
+    list[count++] = kingBase | static_cast<Move>(to) << 6 | victim;
+  }
+}
+
 // An en-passant capture takes two pawns off the capturer's rank at once,
 // which can open that rank between the own king and an enemy rook or queen;
 // the pin sets cannot see this, since neither pawn alone is pinned.
