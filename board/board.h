@@ -47,6 +47,10 @@ inline uint8_t bitCount(Bitboard set) {
   return count;
 }
 
+// The processor's population count: equal to both forms above, used where
+// counts are on the hot path (evaluation, search).
+inline uint8_t popCount(Bitboard set) { return static_cast<uint8_t>(std::popcount(set)); }
+
 // Table form: four lookups in bitCount16.
 inline uint8_t bitCountByTable(Bitboard set) {
   return static_cast<uint8_t>(bitCount16[set & 0xffff] + bitCount16[(set >> 16) & 0xffff] +

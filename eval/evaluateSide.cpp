@@ -22,12 +22,12 @@ int pawnTerms(int side, Bitboard own, Bitboard enemy, Bitboard pinned, Bitboard 
     int w = pawnRankBonus[side][square];
     const Bitboard attacked = pawnCaptureTargets[side][square] & occupancy;
     const Bitboard free = pawnStepTargets[side][square] & ~occupancy;
-    w += kingZoneWeight * bitCount(attacked & kingZone);
+    w += kingZoneWeight * popCount(attacked & kingZone);
     if (pinned & squareMask[square]) {
       // A pinned pawn keeps only the advance that stays on the pin line.
       if (free && lineRelation(kingSquare[side], square) == sameFile) w += 8;
     } else {
-      w += 4 * bitCount(attacked & ownPawns);
+      w += 4 * popCount(attacked & ownPawns);
       if (free) w += 8;
     }
     if (!(pawnFileAhead[side][square] & enemyPawns)) {
@@ -44,10 +44,10 @@ int pawnTerms(int side, Bitboard own, Bitboard enemy, Bitboard pinned, Bitboard 
 int pinLineMobility(int code, int relation, int square, Bitboard occupancy) {
   const int lines = code | relation;
   int mobility = 0;
-  if ((lines & 0x0a) == 0x0a) mobility += bitCountByTable(rankAttacks(square, occupancy));
-  if ((lines & 0x12) == 0x12) mobility += bitCountByTable(fileAttacks(square, occupancy));
-  if ((lines & 0x21) == 0x21) mobility += bitCountByTable(diagAttacks(square, occupancy));
-  if ((lines & 0x41) == 0x41) mobility += bitCountByTable(antiDiagAttacks(square, occupancy));
+  if ((lines & 0x0a) == 0x0a) mobility += popCount(rankAttacks(square, occupancy));
+  if ((lines & 0x12) == 0x12) mobility += popCount(fileAttacks(square, occupancy));
+  if ((lines & 0x21) == 0x21) mobility += popCount(diagAttacks(square, occupancy));
+  if ((lines & 0x41) == 0x41) mobility += popCount(antiDiagAttacks(square, occupancy));
   return mobility;
 }
 
@@ -72,7 +72,7 @@ int evaluateSide(int side, int &pieceUnits) {
   for (Bitboard set = own & pieceSets[knight]; set;) {
     const int square = popLowestBit(set);
     units += minorUnits;
-    score += kingZoneWeight * bitCount(knightTargets[square] & kingZone);
+    score += kingZoneWeight * popCount(knightTargets[square] & kingZone);
     if (!(pinned & squareMask[square])) score += knightCentreBonus[square];
   }
 
@@ -80,7 +80,7 @@ int evaluateSide(int side, int &pieceUnits) {
     const int square = popLowestBit(set);
     units += queenUnits;
     const Bitboard attacks = queenAttacks(square, withoutKing);
-    score += kingZoneWeight * bitCount(attacks & kingZone) + bitCountByTable(attacks);
+    score += kingZoneWeight * popCount(attacks & kingZone) + popCount(attacks);
   }
 
   // Bishops see through enemy rooks and queens: a pin or skewer on them is
@@ -90,7 +90,7 @@ int evaluateSide(int side, int &pieceUnits) {
     const int square = popLowestBit(set);
     units += minorUnits;
     const Bitboard attacks = bishopAttacks(square, bishopOccupancy);
-    score += kingZoneWeight * bitCount(attacks & kingZone) + 8 * bitCountByTable(attacks);
+    score += kingZoneWeight * popCount(attacks & kingZone) + 8 * popCount(attacks);
   }
 
   // Free rooks see through each other, which rewards doubling them.
@@ -100,7 +100,7 @@ int evaluateSide(int side, int &pieceUnits) {
     const int square = popLowestBit(set);
     units += rookUnits;
     const Bitboard attacks = rookAttacks(square, rookOccupancy);
-    score += kingZoneWeight * bitCount(attacks & kingZone) + 4 * bitCountByTable(attacks);
+    score += kingZoneWeight * popCount(attacks & kingZone) + 4 * popCount(attacks);
   }
 
   const Bitboard pinnedSliders = pinned & (pieceSets[bishop] | pieceSets[rook] | pieceSets[queen]);
@@ -124,7 +124,7 @@ int evaluateSide(int side, int &pieceUnits) {
         units += queenUnits;
         reach = queenAttacks(square, pinnedOccupancy);
       }
-      score += kingZoneWeight * bitCount(reach & kingZone);
+      score += kingZoneWeight * popCount(reach & kingZone);
       score += pinLineMobility(code, lineRelation(kingSquare[side], square), square, pinnedOccupancy);
     }
   }

@@ -44,8 +44,8 @@ bool isDrawn(uint64_t key) {
       if (keyHistory[j] == key) return true;
     return false;
   }
-  return !(pieceSets[pawn] | pieceSets[rook] | pieceSets[queen]) && bitCount(sideSets[0]) <= 2 &&
-         bitCount(sideSets[1]) <= 2;
+  return !(pieceSets[pawn] | pieceSets[rook] | pieceSets[queen]) && popCount(sideSets[0]) <= 2 &&
+         popCount(sideSets[1]) <= 2;
 }
 
 Move verifiedHashMove(uint64_t key, int side, Bitboard checkers) {
@@ -101,7 +101,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
 
   // Step 7. Null move, with the depth halved.
   if (!pvNode && !checkers && nullAllowed && depth > 1 &&
-      bitCountByTable(sideSets[side] & ~pieceSets[pawn] & ~pinnedSet(kingSquare[side], opponent)) >= 3) {
+      popCount(sideSets[side] & ~pieceSets[pawn] & ~pinnedSet(kingSquare[side], opponent)) >= 3) {
     moveCounters += oneMoveCounters;
     stateFlags &= castleRightsMask;
     int v = -alphaBeta(0, opponent, depth / 2 - 1, ply + 1, -beta, -alpha, 0, 0);

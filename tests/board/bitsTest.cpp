@@ -44,7 +44,7 @@ TEST(BitTables, FastFormsEqualTableForms) {
     if (i % 7 == 0) set &= 0xffff000000000000ull;
     ASSERT_EQ(lowestBitIndex(set), lowestBitIndexByTable(set)) << std::hex << set;
     ASSERT_EQ(bitCount(set), bitCountByTable(set)) << std::hex << set;
-    ASSERT_EQ(bitCount(set), std::popcount(set));
+    ASSERT_EQ(popCount(set), bitCountByTable(set)) << std::hex << set;
   }
   EXPECT_EQ(bitCount(~0ull), 64);
   EXPECT_EQ(bitCountByTable(~0ull), 64);
