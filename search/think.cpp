@@ -85,7 +85,9 @@ Move findMove(int ponder) {
   const Move firstLegal = moveLists[0][0];
 
   if (bookActive && !ponder) {
-    if (bookCount[side] > 0) return chooseBookMove(side);
+    // The book is switched off once it has nothing for this side.
+    Move bookMove = bookCount[side] > 0 ? chooseBookMove(side) : 0;
+    if (bookMove) return bookMove;
     bookActive = 0;
   }
   if (deepen(side, checkers)) return principalLine[0][0];
