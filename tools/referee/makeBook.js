@@ -112,7 +112,9 @@ async function main() {
 
   const need = (c) => accepted[c].length + inFlight[c] < perColour;
   const takeJob = () => {
-    while (nextGame < maxGames) {
+    // With both colours covered by kept and running games, wait: a running game may still be
+    // dropped, and then the next game number of its colour is played.
+    while (nextGame < maxGames && (need('w') || need('b'))) {
       const n = nextGame++;
       const s = scheduleFor(n, openings, opt.opponents);
       const c = s.oursIsWhite ? 'w' : 'b';
@@ -180,7 +182,7 @@ async function main() {
   }
   const reasons = {};
   for (const x of rejected) {
-    const k = x.why.replace(/\d+/g, 'N');
+    const k = x.why.replace(/ at \d+$/, '').replace(/^only \d+ plies$/, 'fewer plies than the minimum').replace(/^fault: .*/, 'a fault');
     reasons[k] = (reasons[k] || 0) + 1;
   }
   for (const [k, v] of Object.entries(reasons)) console.log(`  dropped ${v}: ${k}`);

@@ -29,6 +29,10 @@ const USAGE = `usage: node tools/referee/referee.js --engine CMD [options]
   --max-moves N       adjudicate a draw after N full moves (default 300)
   --margin-ms N       time a move may overrun the clock before it counts as a forfeit (default 0)
   --grace S           seconds past the clock before a silent engine counts as stalled (default 5)
+  --accept-minor-draws
+                      take a draw claim with at most a bishop or knight on each side (which
+                      the rules play on) as valid, and end the game drawn; otherwise it is a
+                      false claim
   --nopost            do not ask the engines for thinking output
   --quiet             no line per game`;
 
@@ -59,6 +63,7 @@ function parse(argv) {
         'margin-ms': { type: 'string' },
         grace: { type: 'string' },
         nopost: { type: 'boolean' },
+        'accept-minor-draws': { type: 'boolean' },
         quiet: { type: 'boolean' },
         help: { type: 'boolean' },
       },
@@ -108,6 +113,7 @@ function parse(argv) {
     marginMs: int(values['margin-ms'], 0, '--margin-ms'),
     graceMs: 1000 * int(values.grace, 5, '--grace'),
     post: !values.nopost,
+    acceptMinorDraws: Boolean(values['accept-minor-draws']),
     quiet: Boolean(values.quiet),
   };
 }
@@ -147,7 +153,7 @@ async function main() {
   const cfg = {
     oursName: opt.name, oursCmd: m.absoluteCommand(opt.engine), oursCwd: opt.engineCwd,
     opponentCwd: scratch, ponder: opt.ponder, post: opt.post, maxMoves: opt.maxMoves,
-    marginMs: opt.marginMs, graceMs: opt.graceMs, logDir,
+    marginMs: opt.marginMs, graceMs: opt.graceMs, logDir, acceptMinorDraws: opt.acceptMinorDraws,
   };
   console.log(`referee: ${jobs.length} games, ${opt.concurrency} at once, ponder ${opt.ponder ? 'on' : 'off'}, ` +
     `time controls ${opt.tcs.map((t) => t.label).join(', ')}, opponents ${opt.opponents.map((o) => o.label).join(', ')}`);

@@ -66,6 +66,20 @@ function onlyKing(chess, colour) {
   return true;
 }
 
+// King and at most one bishop or knight on each side: mate can still be helped along, so the
+// rules play on, but an engine may count it as a draw (see the acceptMinorDraws option).
+function minorPiecesOnly(chess) {
+  const minors = { w: 0, b: 0 };
+  for (const row of chess.board()) {
+    for (const sq of row) {
+      if (!sq || sq.type === 'k') continue;
+      if (sq.type !== 'n' && sq.type !== 'b') return false;
+      minors[sq.color]++;
+    }
+  }
+  return minors.w <= 1 && minors.b <= 1;
+}
+
 // The result that chess.js gives the position, or null while the game goes on.
 function ruleResult(chess) {
   // One legal-move generation per test: chess.js move generation is the referee's main cost.
@@ -95,7 +109,7 @@ function engineMoveText(engine, mv) {
 
 /**
  * Plays one game. opts: { white, black: engine specs { name, cmd, cwd }, opening: { name, san,
- * coords }, tc, ponder, post, maxMoves, marginMs, graceMs, logPath, round }.
+ * coords }, tc, ponder, post, maxMoves, marginMs, graceMs, logPath, round, acceptMinorDraws }.
  */
 function playGame(opts) {
   const log = new GameLog(opts.logPath);
@@ -268,16 +282,23 @@ function playGame(opts) {
     const pos = positionAt(knownPly[s]);
     const holds = claimHolds(pos, claim.result);
     const resigns = claim.result === winFor(other(s));
-    claims.push({ side: s, engine: name(s), text: claim.text, ply: knownPly[s], holds });
+    const minorDraw = !holds && claim.result === '1/2-1/2' && opts.acceptMinorDraws && minorPiecesOnly(pos);
+    claims.push({ side: s, engine: name(s), text: claim.text, ply: knownPly[s], holds: holds || minorDraw, minorDraw });
     if (holds) {
       log.note(`${colourName(s)} claim "${claim.text}" holds`);
+      return;
+    }
+    if (minorDraw) {
+      log.note(`${colourName(s)} claim "${claim.text}" accepted: a minor piece at most on each side`);
+      if (!over) end('1/2-1/2', 'adjudication', `draw claimed by ${name(s)} with a minor piece at most on each side`);
       return;
     }
     if (resigns) {
       if (!over) end(claim.result, 'normal', `${name(s)} resigns`);
       return;
     }
-    fault(s, 'falseClaim', `claimed "${claim.text}" at ply ${knownPly[s]} (${pos.fen()}), which the rules do not give`);
+    const note = claim.result === '1/2-1/2' && minorPiecesOnly(pos) ? ' (a minor piece at most on each side: mate is still possible)' : '';
+    fault(s, 'falseClaim', `claimed "${claim.text}" at ply ${knownPly[s]} (${pos.fen()}), which the rules do not give${note}`);
     if (!over) end(winFor(other(s)), 'rules infraction', `${name(s)} made a false result claim`);
   }
 
@@ -348,4 +369,4 @@ function playGame(opts) {
   }
 }
 
-module.exports = { playGame, parseMoveLine, parseClaimLine, applyMoveText, claimHolds, ruleResult };
+module.exports = { playGame, parseMoveLine, parseClaimLine, applyMoveText, claimHolds, ruleResult, minorPiecesOnly };

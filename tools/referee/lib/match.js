@@ -66,6 +66,7 @@ function reasonClass(r) {
   if (/fifty/.test(t)) return 'fifty moves';
   if (/insufficient/.test(t)) return 'insufficient material';
   if (/move limit/.test(t)) return 'move cap';
+  if (/minor piece at most/.test(t)) return 'minor-piece draw claim';
   if (/resigns/.test(t)) return 'resignation';
   if (/time forfeit/.test(t)) return 'time forfeit';
   if (/stalled/.test(t)) return 'stall';
@@ -128,6 +129,7 @@ async function playJob(job, cfg) {
   const r = await playGame({
     white, black, opening: job.opening, tc: job.tc, ponder: cfg.ponder, post: cfg.post,
     maxMoves: cfg.maxMoves, marginMs: cfg.marginMs, graceMs: cfg.graceMs, round: job.round,
+    acceptMinorDraws: cfg.acceptMinorDraws,
     logPath: cfg.logDir ? path.join(cfg.logDir, `game-${tag}.log`) : null,
   });
   r.opponentLabel = job.opponent.label;

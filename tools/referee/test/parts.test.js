@@ -5,7 +5,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const { Chess } = require('chess.js');
-const { parseMoveLine, parseClaimLine, applyMoveText } = require('../lib/game');
+const { parseMoveLine, parseClaimLine, applyMoveText, claimHolds, minorPiecesOnly } = require('../lib/game');
 const { parseTimeControl, levelCommand, Clock } = require('../lib/timeControl');
 const { eloEstimate } = require('../lib/stats');
 const { openingList } = require('../lib/openings');
@@ -41,6 +41,26 @@ test('move text: castling by the king, promotions need their piece, nothing ille
   assert.strictEqual(applyMoveText(new Chess(), 'e2e4q'), null);
   for (const bad of ['e2e5', '--', '0000', 'a1a1', 'Ke2']) assert.strictEqual(applyMoveText(new Chess(), bad), null, bad);
   assert.strictEqual(applyMoveText(new Chess(), 'Nf3').san, 'Nf3');
+});
+
+test('result claims: what the rules give, and the minor-piece endings they play on', () => {
+  const cases = [
+    // fen, claim, holds by the rules, at most a minor piece each
+    ['8/8/8/4n3/3k2N1/6K1/8/8 b - - 0 78', '1/2-1/2', false, true],
+    ['8/8/8/4b3/3k2N1/6K1/8/8 b - - 0 78', '1/2-1/2', false, true],
+    ['8/8/8/4k3/8/6K1/8/8 b - - 0 78', '1/2-1/2', true, true],
+    ['8/8/8/4k3/6N1/6K1/8/8 b - - 0 78', '1/2-1/2', true, true],
+    ['8/8/8/4k3/5NN1/6K1/8/8 b - - 0 78', '1/2-1/2', false, false],
+    ['8/8/8/4k3/6R1/6K1/8/8 b - - 0 78', '1/2-1/2', false, false],
+    ['rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3', '0-1', true, false],
+    ['rnb1kbnr/pppp1ppp/8/4p3/6Pq/5P2/PPPPP2P/RNBQKBNR w KQkq - 1 3', '1-0', false, false],
+    ['7k/5Q2/6K1/8/8/8/8/8 b - - 0 1', '1/2-1/2', true, false],
+  ];
+  for (const [fen, claim, holds, minor] of cases) {
+    const chess = new Chess(fen);
+    assert.strictEqual(claimHolds(chess, claim), holds, `${claim} in ${fen}`);
+    assert.strictEqual(minorPiecesOnly(chess), minor, fen);
+  }
 });
 
 test('time controls: parsing, the level command and the clock', () => {
