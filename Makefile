@@ -3,6 +3,8 @@
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # PACKAGE@COMMAND is satisfied by the command alone (a Node.js from outside
@@ -11,6 +13,8 @@ BUILD_PACKAGES := cmake@cmake g++@g++ make@make
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev nodejs@node npm@npm fairymax
 SANITIZE_PACKAGES := $(TEST_PACKAGES) clang@clang++ libclang-rt-14-dev
 MATCH_PACKAGES := nodejs@node npm@npm fairymax phalanx hoichess sjeng
+FUZZ_PACKAGES := cmake@cmake make@make clang@clang++ libclang-rt-14-dev
+FUZZ_TARGETS := commandFuzz fenFuzz moveFuzz bookFuzz
 
 # Installs the Debian packages named in $(1) that are not installed yet when
 # run as root; otherwise names the command to run and stops.
@@ -84,5 +88,21 @@ book: build deps-match referee-deps
 match: build deps-match referee-deps
 	node $(REFEREE_DIR)/referee.js --engine ./$(BUILD_DIR)/kestrova $(MATCH_ARGS)
 
+# Each target runs FUZZ_SECONDS on the committed corpus; new inputs go to
+# $(FUZZ_DIR)/corpus/<target>, a failing input to $(FUZZ_DIR)/<target>-crash-*.
+fuzz:
+	$(call ensure_packages,$(FUZZ_PACKAGES))
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_FUZZ=ON \
+	  -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+	@for t in $(FUZZ_TARGETS); do \
+	  case $$t in fenFuzz) len=1024;; moveFuzz) len=255;; *) len=4096;; esac; \
+	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  ./$(FUZZ_DIR)/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$$len -timeout=10 -rss_limit_mb=4096 \
+	    -print_final_stats=1 -dict=tests/fuzz/$$t.dict -artifact_prefix=$(FUZZ_DIR)/$$t- \
+	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
