@@ -24,7 +24,8 @@ class GameLog {
     const entry = `${this.stamp()} ${text}`;
     this.recent.push(entry);
     if (this.recent.length > this.keepLines) this.recent.shift();
-    if (this.stream) this.stream.write(entry + '\n');
+    // Output can still trickle in after an engine's exit was reported; it stays in memory only.
+    if (this.stream && !this.closed) this.stream.write(entry + '\n');
   }
 
   line(tag, dir, text) {
@@ -40,7 +41,8 @@ class GameLog {
   }
 
   close() {
-    if (!this.stream) return Promise.resolve();
+    if (!this.stream || this.closed) return Promise.resolve();
+    this.closed = true;
     return new Promise((resolve) => this.stream.end(resolve));
   }
 }

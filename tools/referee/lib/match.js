@@ -6,7 +6,7 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { playGame } = require('./game');
+const { Worker } = require('node:worker_threads');
 const { exportGame, pgnDate } = require('./pgn');
 const { pgnTimeControl } = require('./timeControl');
 const { summarise, faultText, FAULT_TYPES } = require('./stats');
@@ -119,6 +119,26 @@ function timestampFolder() {
   return `${d.getFullYear()}${p(d.getMonth() + 1)}${p(d.getDate())}-${p(d.getHours())}${p(d.getMinutes())}${p(d.getSeconds())}-${process.pid}`;
 }
 
+function playInWorker(gameOptions) {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(path.join(__dirname, 'gameWorker.js'), { workerData: gameOptions });
+    let settled = false;
+    worker.once('message', (msg) => {
+      settled = true;
+      worker.terminate();
+      if (msg.error) reject(new Error(msg.error));
+      else resolve(msg.record);
+    });
+    worker.once('error', (err) => {
+      if (!settled) reject(err);
+      settled = true;
+    });
+    worker.once('exit', (code) => {
+      if (!settled) reject(new Error(`game worker exited with code ${code}`));
+    });
+  });
+}
+
 // Plays one game of a job, with our engine on the side the job gives.
 async function playJob(job, cfg) {
   const ours = { name: cfg.oursName, cmd: cfg.oursCmd, cwd: cfg.oursCwd };
@@ -126,12 +146,24 @@ async function playJob(job, cfg) {
   const white = job.oursIsWhite ? ours : theirs;
   const black = job.oursIsWhite ? theirs : ours;
   const tag = `${String(job.round).padStart(4, '0')}-${job.oursIsWhite ? 'W' : 'B'}-${job.opponent.label}`;
-  const r = await playGame({
-    white, black, opening: job.opening, tc: job.tc, ponder: cfg.ponder, post: cfg.post,
-    maxMoves: cfg.maxMoves, marginMs: cfg.marginMs, graceMs: cfg.graceMs, round: job.round,
-    acceptMinorDraws: cfg.acceptMinorDraws,
-    logPath: cfg.logDir ? path.join(cfg.logDir, `game-${tag}.log`) : null,
-  });
+  const logPath = cfg.logDir ? path.join(cfg.logDir, `game-${tag}.log`) : null;
+  let r;
+  try {
+    r = await playInWorker({
+      white, black, opening: job.opening, tc: job.tc, ponder: cfg.ponder, post: cfg.post,
+      maxMoves: cfg.maxMoves, marginMs: cfg.marginMs, graceMs: cfg.graceMs, round: job.round,
+      acceptMinorDraws: cfg.acceptMinorDraws, logPath,
+    });
+  } catch (err) {
+    // A fault of the referee itself: the game counts as unfinished and the match goes on.
+    console.error(`referee error in round ${job.round}: ${err.stack || err}`);
+    r = {
+      round: job.round, white: white.name || white.cmd, black: black.name || black.cmd,
+      opening: job.opening.name, result: '*', termination: 'unterminated',
+      reason: `referee error: ${err.message}`, san: [], plies: 0, faults: [], claims: [],
+      complaints: [], moveTimes: { w: [], b: [] }, clocks: {}, durationMs: 0, logPath,
+    };
+  }
   r.opponentLabel = job.opponent.label;
   r.tcLabel = job.tc.label;
   r.tcPgn = pgnTimeControl(job.tc);
