@@ -131,8 +131,9 @@ uint32_t readCastling(const char *field, const FenPosition &fen) {
 }
 
 // Only a square that a pawn of the side not to move has just passed over is
-// kept: on the third rank from that side, with the pawn one step beyond it
-// and both the square and the pawn's origin empty.
+// kept: on the third rank from that side, with the pawn one step beyond it,
+// both the square and the pawn's origin empty, and a position before the
+// advance that was legal.
 uint32_t readEnPassant(const char *field, const FenPosition &fen) {
   if (field[0] < 'a' || field[0] > 'h' || field[1] < '1' || field[1] > '8') return 0;
   int sq = (field[0] - 'a') + 8 * (field[1] - '1');
@@ -143,6 +144,14 @@ uint32_t readEnPassant(const char *field, const FenPosition &fen) {
   Bitboard occ = fen.sides[0] | fen.sides[1];
   if (!(fen.pieces[pawn] & fen.sides[mover] & squareMask[sq + forward])) return 0;
   if (occ & (squareMask[sq] | squareMask[sq - forward])) return 0;
+  // Before the advance the side to move cannot have been in check; if it
+  // was, the pawn is the only shield of a line to its king, and taking it en
+  // passant would open that line.
+  FenPosition before = fen;
+  Bitboard step = squareMask[sq + forward] ^ squareMask[sq - forward];
+  before.sides[mover] ^= step;
+  before.pieces[pawn] ^= step;
+  if (attackedBy(before, fen.kings[fen.side], mover)) return 0;
   return static_cast<uint32_t>(sq);
 }
 

@@ -149,6 +149,10 @@ TEST(FenSetup, InconsistentRightsAndEnPassantAreDropped) {
       {"4k3/8/3n4/3pP3/8/8/8/4K3 w - d6 0 1", 0},             // the square itself occupied
       {"4k3/8/8/8/3Pp3/8/8/4K3 b - d3 0 1", 19},              // Black to move
       {"4k3/8/8/8/3Pp3/8/8/4K3 b - d9 0 1", 0},               // no such square
+      // The pawn's advance would have been made with White in check from c8,
+      // and taking it en passant would expose the king on h3.
+      {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/RNBQBRNK/8/8 w kq f6 0 3", 0x280},
+      {"rnbqkbnr/ppp1p1pp/8/3pPp2/8/RNBQBRN1/7K/8 w kq f6 0 3", 0x280 | 45},
   };
   for (const Case &c : cases) {
     ASSERT_EQ(setupFen(c.fen), 1) << c.fen;
