@@ -10,7 +10,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # PACKAGE@COMMAND is satisfied by the command alone (a Node.js from outside
 # Debian brings its own npm, which Debian's npm package would conflict with).
 BUILD_PACKAGES := cmake@cmake g++@g++ make@make
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev nodejs@node npm@npm fairymax
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev nodejs@node npm@npm fairymax valgrind@valgrind
 SANITIZE_PACKAGES := $(TEST_PACKAGES) clang@clang++ libclang-rt-14-dev
 MATCH_PACKAGES := nodejs@node npm@npm fairymax phalanx hoichess sjeng
 FUZZ_PACKAGES := cmake@cmake make@make clang@clang++ libclang-rt-14-dev
@@ -63,6 +63,7 @@ run: build
 
 test: deps-test build referee-deps
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE long
+	tools/valgrindSession.sh $(BUILD_DIR)/kestrova
 
 test-long: deps-test build referee-deps
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -222,6 +222,7 @@ class UnreadEngine {
   explicit UnreadEngine(bool ignoreBrokenPipe) {
     int in[2], out[2];
     if (pipe(in) || pipe(out)) throw std::runtime_error("pipe failed");
+    std::string binary = engineBinary();
     pid_ = fork();
     if (pid_ == 0) {
       // The disposition is inherited through exec: an interface may well
@@ -232,7 +233,6 @@ class UnreadEngine {
       int null = open("/dev/null", O_WRONLY);
       dup2(null, 2);
       for (int fd : {in[0], in[1], out[0], out[1], null}) close(fd);
-      std::string binary = engineBinary();
       execl(binary.c_str(), binary.c_str(), static_cast<char *>(nullptr));
       _exit(127);
     }
@@ -290,7 +290,7 @@ struct UnreadCase {
 const UnreadCase unreadCases[] = {
     {"replies", "xboard\n", true},
     {"thinking", "sd 40\npost\ngo\n", false},
-    {"ponderingAfterMove", "sd 40\nhard\ne2e4\n", false},
+    {"pondering", "sd 40\nhard\ne2e4\n", false},
 };
 
 TEST(Robustness, UnreadOutputEndsTheEngineByBrokenPipe) {
