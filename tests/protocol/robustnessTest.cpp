@@ -203,9 +203,13 @@ TEST(Robustness, RandomLinesLeaveTheEngineAnswering) {
   engine.send("force\n");
   for (size_t i = 0; i < chunks.size(); ++i) {
     engine.send(chunks[i]);
-    ASSERT_TRUE(syncWith(engine, static_cast<int>(i)))
-        << "no reply after chunk " << i << " of " << chunks.size() << "; the end of standard error:\n"
-        << lastPart(engine.err(), 4000);
+    if (!syncWith(engine, static_cast<int>(i))) {
+      engine.closeInput();
+      int status = engine.wait(10000);  // and the whole of standard error, a sanitizer's report included
+      FAIL() << "no reply after chunk " << i << " of " << chunks.size() << ", exit status " << status
+             << "; the end of standard error:\n"
+             << lastPart(engine.err(), 3000);
+    }
   }
   engine.send("xboard\n");
   EXPECT_EQ(engine.readLine(10000), featureLine);
