@@ -84,6 +84,8 @@ void loadBook() {
       }
     }
     std::fclose(file);
+    // Tags after the last move line marked a row that no line filled.
+    if (row < bookRows) bookLineSide[row] = deadLine;
   }
   setupFen(startFen);
   bookActive = bookCount[0] > 0 || bookCount[1] > 0;

@@ -1,3 +1,5 @@
+#include <cstdio>
+
 #include "protocol/protocol.h"
 #include "search/search.h"
 
@@ -21,6 +23,7 @@ int mainLoop() {
     // once more so that pondering starts before the next line is read.
     if (result == resultGoesOn && mayPonder()) continue;
     result = readCommand();
-    if (result == resultQuit) return 0;
+    // A peer that closed our output cannot hear the game any more.
+    if (result == resultQuit || std::ferror(stdout)) return 0;
   }
 }

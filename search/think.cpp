@@ -18,7 +18,7 @@ void setTimeLimits(int ponder) {
   int64_t clock = ponder ? ponderClock : timeLeft;
   if (clock < 0) clock = 0;
   int movesDone = fullMovesDone();
-  int64_t movesToGo = movesPerSession > 0 ? movesPerSession - (movesDone % movesPerSession) + 1 : 32;
+  int64_t movesToGo = movesPerSession > 0 ? int64_t{movesPerSession} - movesDone % movesPerSession + 1 : 32;
   int64_t soft = clock * 10 / movesToGo + static_cast<int64_t>(incrementSeconds) * 1000;
   int64_t hard = incrementSeconds ? clock * 3 : clock * 2;
   softLimit = soft < 0 ? 0 : static_cast<uint64_t>(soft);
