@@ -122,6 +122,9 @@ function playGame(opts) {
   const chess = new Chess();
   const sanMoves = [];
   const knownPly = { w: 0, b: 0 };
+  // Moves an engine printed after the game had ended: they are not part of the game, but a
+  // result line that follows them speaks of the position they lead to.
+  const movesAfterEnd = { w: [], b: [] };
   const started = { w: false, b: false };
   const faults = [];
   const claims = [];
@@ -148,6 +151,25 @@ function playGame(opts) {
     const c = new Chess();
     for (let i = 0; i < ply; i++) c.move(sanMoves[i]);
     return c;
+  };
+
+  // The position as the engine of side s knows it.
+  const enginePosition = (s) => {
+    if (movesAfterEnd[s].length === 0) return positionAt(knownPly[s]);
+    const c = new Chess();
+    for (let i = 0; i < knownPly[s]; i++) c.move(sanMoves[i]);
+    for (const san of movesAfterEnd[s]) c.move(san);
+    return c;
+  };
+
+  const trackMoveAfterEnd = (s, text) => {
+    const pos = enginePosition(s);
+    if (pos.turn() !== s) return;
+    const mv = applyMoveText(pos, text);
+    if (mv) {
+      movesAfterEnd[s].push(mv.san);
+      log.note(`${colourName(s)} moved ${mv.san} after the end; its result lines now refer to that position`);
+    }
   };
 
   return new Promise((resolve) => {
@@ -233,7 +255,11 @@ function playGame(opts) {
     }
     const claim = parseClaimLine(line);
     if (claim) return onClaim(s, claim);
-    if (over) return;
+    if (over) {
+      const late = parseMoveLine(line);
+      if (late !== null) trackMoveAfterEnd(s, late);
+      return;
+    }
     if (/^\s*resign\s*$/.test(line)) {
       return end(winFor(other(s)), 'normal', `${name(s)} resigns`);
     }
@@ -279,11 +305,12 @@ function playGame(opts) {
   }
 
   function onClaim(s, claim) {
-    const pos = positionAt(knownPly[s]);
+    const pos = enginePosition(s);
+    const plyKnown = knownPly[s] + movesAfterEnd[s].length;
     const holds = claimHolds(pos, claim.result);
     const resigns = claim.result === winFor(other(s));
     const minorDraw = !holds && claim.result === '1/2-1/2' && opts.acceptMinorDraws && minorPiecesOnly(pos);
-    claims.push({ side: s, engine: name(s), text: claim.text, ply: knownPly[s], holds: holds || minorDraw, minorDraw });
+    claims.push({ side: s, engine: name(s), text: claim.text, ply: plyKnown, holds: holds || minorDraw, minorDraw });
     if (holds) {
       log.note(`${colourName(s)} claim "${claim.text}" holds`);
       return;
@@ -298,7 +325,7 @@ function playGame(opts) {
       return;
     }
     const note = claim.result === '1/2-1/2' && minorPiecesOnly(pos) ? ' (a minor piece at most on each side: mate is still possible)' : '';
-    fault(s, 'falseClaim', `claimed "${claim.text}" at ply ${knownPly[s]} (${pos.fen()}), which the rules do not give${note}`);
+    fault(s, 'falseClaim', `claimed "${claim.text}" at ply ${plyKnown} (${pos.fen()}), which the rules do not give${note}`);
     if (!over) end(winFor(other(s)), 'rules infraction', `${name(s)} made a false result claim`);
   }
 

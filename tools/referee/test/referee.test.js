@@ -85,6 +85,23 @@ test('clean play exits 0, and a true mate claim is no fault', () => {
   assert.ok(r.summary.claims.some((c) => c.engine === 'Ours' && c.text === '0-1 {Black mates}' && c.holds));
 });
 
+test("a result line after the game's end speaks of the engine's own last move", () => {
+  // 1.f3 e5 2.g4: the opponent plays g4 with a false claim, which ends the game. Our engine,
+  // Black in round 2, has g4 already and answers Qh4#, then claims the mate: the claim holds
+  // for the position after its own move, not the one the game stopped in.
+  const openings = writeOpenings(['f3 e5 ; fool']);
+  const r = runReferee([
+    '--engine', fake('--name Ours --script d8h4 --announce'),
+    '--opponent', `clean=${fake('--name Clean --script g2g4 --fault claim --at 1 --claim "1-0 {White mates}"')}`,
+    '--openings', openings, '--games', '2', '--tc', '1+0', '--concurrency', '2', '--max-moves', '30',
+  ]);
+  assert.strictEqual(r.status, 0, r.stdout + r.stderr);
+  // In round 1 Clean is Black, so its "1-0" is a resignation rather than a false claim.
+  assert.deepStrictEqual(r.summary.faults.map((f) => `${f.round} ${f.engine} ${f.type}`), ['2 Clean falseClaim']);
+  const mate = r.summary.claims.find((c) => c.round === 2 && c.engine === 'Ours');
+  assert.deepStrictEqual([mate.text, mate.holds, mate.ply], ['0-1 {Black mates}', true, 4]);
+});
+
 test('fairymax against fairymax: PGN that chess.js reads, results that match the board', (t) => {
   const bin = ['/usr/games/fairymax', '/usr/bin/fairymax'].find((p) => fs.existsSync(p));
   if (!bin) {
