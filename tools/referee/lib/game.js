@@ -286,7 +286,10 @@ function playGame(opts) {
     if (!clocks[s].charge(elapsedMs, moveNumber, marginMs)) {
       fault(s, 'forfeit', `move "${text}" after ${(elapsedMs / 1000).toFixed(3)} s with ${(before / 1000).toFixed(3)} s on the clock`);
       const result = onlyKing(chess, other(s)) ? '1/2-1/2' : winFor(other(s));
-      return end(result, 'time forfeit', `${name(s)} forfeits on time`);
+      end(result, 'time forfeit', `${name(s)} forfeits on time`);
+      // The late move stays out of the game, but the engine has played it on its board.
+      trackMoveAfterEnd(s, text);
+      return;
     }
     const mv = applyMoveText(chess, text);
     if (!mv) {

@@ -102,6 +102,19 @@ test("a result line after the game's end speaks of the engine's own last move", 
   assert.deepStrictEqual([mate.text, mate.holds, mate.ply], ['0-1 {Black mates}', true, 4]);
 });
 
+test('a mate played too late costs the game on time but its claim is no false claim', () => {
+  const openings = writeOpenings(['f3 e5 g4 ; fool']);
+  const r = runReferee([
+    '--engine', fake('--name Ours --script d8h4 --announce --fault slow --at 1'),
+    '--opponent', `clean=${fake('--name Clean')}`,
+    '--openings', openings, '--games', '2', '--tc', '1+0', '--grace', '3', '--concurrency', '2', '--max-moves', '30',
+  ]);
+  assert.strictEqual(r.status, 1, r.stdout + r.stderr);
+  assert.deepStrictEqual(r.summary.faults.map((f) => `${f.round} ${f.engine} ${f.type}`).sort(), ['1 Ours forfeit', '2 Ours forfeit']);
+  const mate = r.summary.claims.find((c) => c.round === 2 && c.engine === 'Ours');
+  assert.deepStrictEqual([mate.text, mate.holds], ['0-1 {Black mates}', true]);
+});
+
 test('fairymax against fairymax: PGN that chess.js reads, results that match the board', (t) => {
   const bin = ['/usr/games/fairymax', '/usr/bin/fairymax'].find((p) => fs.existsSync(p));
   if (!bin) {
