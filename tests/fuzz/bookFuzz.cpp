@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 
 #include "book/book.h"
 #include "tests/fuzz/fuzzCheck.h"
@@ -16,10 +15,6 @@ namespace {
 constexpr size_t maxBook = 1 << 16;
 
 PositionCopy startPosition;
-
-// Set in the environment for a long run once the fault below is known, so
-// that the run goes on to look for others; the replay never sets it.
-bool tolerateTrailingTag = false;
 
 // The rows the loader fills: one for each piece of the file, as fgets cuts
 // it (up to and including a newline, at most 254 bytes), whose first byte is
@@ -45,7 +40,6 @@ bool setUp() {
 #endif
   initBoardTables();
   fuzzWorkDir::enter();
-  tolerateTrailingTag = std::getenv("KESTROVA_FUZZ_TOLERATE_TRAILING_TAG") != nullptr;
   FUZZ_CHECK(setupFen(startFen));
   startPosition.take();
   return true;
@@ -79,14 +73,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   now.take();
   FUZZ_CHECK(now == startPosition);
   FUZZ_CHECK(historyOffset == 0 && engineSide == 1 && gameOver == 0);
-  // Rows past those read hold no line. A tag after the last game marks the
-  // next row with its side although no moves follow.
+  // Rows past those read hold no line, even when tags after the last game
+  // named the engine.
   int rows = rowsRead(data, size);
   int counted[3] = {};
   for (int row = 0; row < bookRows; ++row) {
     int side = bookLineSide[row];
     FUZZ_CHECK(side >= 0 && side <= 2);
-    if (row == rows && tolerateTrailingTag) continue;
     if (row >= rows) FUZZ_CHECK(side == 2);
     ++counted[side];
   }
