@@ -60,7 +60,7 @@ const char *const benchPositions[] = {
     "8/8/8/8/8/6k1/6p1/6K1 w - -",
     "7k/7P/6K1/8/3B4/8/8/8 b - -",
 };
-constexpr int defaultDepth = 9;
+constexpr int defaultDepth = 8;
 
 }  // namespace
 
