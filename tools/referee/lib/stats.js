@@ -23,9 +23,17 @@ function eloEstimate(wins, draws, losses) {
     return { score: s, elo: s <= 0 ? -Infinity : Infinity, error: NaN, text: s <= 0 ? '-inf' : '+inf' };
   }
   const elo = eloFromScore(s);
+  const sign = (x) => (x >= 0 ? '+' : '') + x.toFixed(0);
+  const loScore = s - 1.96 * se;
+  const hiScore = s + 1.96 * se;
+  if (loScore <= 0 || hiScore >= 1) {
+    // The interval runs past a certain result: give its ends rather than a meaningless +/-.
+    const loText = loScore <= 0 ? '-inf' : sign(lo);
+    const hiText = hiScore >= 1 ? '+inf' : sign(hi);
+    return { score: s, elo, error: Infinity, low: loScore <= 0 ? -Infinity : lo, high: hiScore >= 1 ? Infinity : hi, text: `${sign(elo)} (95%: ${loText} to ${hiText})` };
+  }
   const error = (hi - lo) / 2;
-  const sign = elo >= 0 ? '+' : '';
-  return { score: s, elo, error, text: `${sign}${elo.toFixed(0)} +/- ${Number.isFinite(error) ? error.toFixed(0) : 'inf'}` };
+  return { score: s, elo, error, low: lo, high: hi, text: `${sign(elo)} +/- ${error.toFixed(0)}` };
 }
 
 function emptyFaults() {
