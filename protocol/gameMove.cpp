@@ -44,15 +44,27 @@ int announce(int code) {
   return code;
 }
 
+// Material with which no sequence of moves can mate: king against king, a
+// lone knight or bishop against the bare king, or one bishop each on squares
+// of the same colour. A knight or bishop on each side otherwise plays on, as
+// the rules of chess have it (mates exist there), so the game is not claimed
+// drawn; the search still scores such endings as draws.
+bool deadMaterial() {
+  if (pieceSets[pawn] | pieceSets[rook] | pieceSets[queen]) return false;
+  int white = popCount(sideSets[0]), black = popCount(sideSets[1]);
+  if (white > 2 || black > 2) return false;
+  if (white + black <= 3) return true;
+  constexpr Bitboard darkSquares = 0xaa55aa55aa55aa55ull;
+  Bitboard bishops = pieceSets[bishop];
+  return popCount(bishops) == 2 && ((bishops & darkSquares) == 0 || (bishops & ~darkSquares) == 0);
+}
+
 }  // namespace
 
 int drawStatus(uint64_t key, int count) {
   // The material can only have become insufficient by a capture, so it is
   // only looked at in the few plies after one (or after a pawn move).
-  if (moveCounters <= 0x1fff) {
-    if (pieceSets[pawn] | pieceSets[rook] | pieceSets[queen]) return 0;
-    return bitCountByTable(sideSets[0]) <= 2 && bitCountByTable(sideSets[1]) <= 2 ? 3 : 0;
-  }
+  if (moveCounters <= 0x1fff) return deadMaterial() ? 3 : 0;
   if (moveCounters >= 0x32000) return 2;
   int index = static_cast<int>(moveCounters & historyIndexMask);
   int clock = static_cast<int>(moveCounters >> 11);

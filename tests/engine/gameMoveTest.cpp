@@ -76,6 +76,10 @@ TEST_F(GameMove, MaterialIsOnlyJudgedRightAfterACaptureOrPawnMove) {
   setUp("7k/8/8/8/8/8/8/K7 w - - 3 1");
   EXPECT_EQ(drawStatus(fullKey(0), 2), 3);
   setUp("6bk/8/8/8/8/8/8/KN6 w - - 0 1");
+  EXPECT_EQ(drawStatus(fullKey(0), 2), 0);  // a knight and a bishop can still mate
+  setUp("6bk/8/8/8/8/8/8/KB6 w - - 0 1");
+  EXPECT_EQ(drawStatus(fullKey(0), 2), 3);  // both bishops on light squares
+  setUp("7k/8/8/8/8/8/8/KB6 w - - 0 1");
   EXPECT_EQ(drawStatus(fullKey(0), 2), 3);
   setUp("6bk/8/8/8/8/8/8/KNN5 w - - 0 1");
   EXPECT_EQ(drawStatus(fullKey(0), 2), 0);

@@ -36,9 +36,15 @@ int occurrences(const GameModel &game, uint64_t key) {
   return n;
 }
 
+// Dead positions only: bare kings, a lone minor piece, or one bishop each
+// on squares of one colour.
 bool insufficientMaterial() {
-  return !(pieceSets[pawn] | pieceSets[rook] | pieceSets[queen]) && bitCountByTable(sideSets[0]) <= 2 &&
-         bitCountByTable(sideSets[1]) <= 2;
+  if (pieceSets[pawn] | pieceSets[rook] | pieceSets[queen]) return false;
+  int white = bitCountByTable(sideSets[0]), black = bitCountByTable(sideSets[1]);
+  if (white > 2 || black > 2) return false;
+  if (white + black <= 3) return true;
+  Bitboard dark = 0xaa55aa55aa55aa55ull, bishops = pieceSets[bishop];
+  return bitCountByTable(bishops) == 2 && ((bishops & dark) == 0 || (bishops & ~dark) == 0);
 }
 
 bool isReset(Move m) { return moveCaptured(m) != 0 || movePiece(m) == pawn; }

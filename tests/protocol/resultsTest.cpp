@@ -45,8 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"PawnMoveResetsTheClock", "setboard 7k/8/8/8/8/8/P7/KR6 w - - 99 80\na2a3\nh8g8\n", ""},
         ResultCase{"KingAndBishop", "setboard 7k/8/8/8/8/8/1r6/KB6 w - - 0 1\na1b2\n",
                    "1/2-1/2 {Insufficient material}\n"},
-        ResultCase{"MinorPieceEach", "setboard 6nk/8/8/8/8/8/1r6/KB6 w - - 0 1\na1b2\n",
+        // A knight or bishop each can still mate, so the game goes on;
+        // bishops on squares of one colour cannot.
+        ResultCase{"MinorPieceEachGoesOn", "setboard 6nk/8/8/8/8/8/1r6/KB6 w - - 0 1\na1b2\ng8f6\n", ""},
+        ResultCase{"BishopsOfOneColour", "setboard 6bk/8/8/8/8/8/1r6/KB6 w - - 0 1\na1b2\n",
                    "1/2-1/2 {Insufficient material}\n"},
+        ResultCase{"BishopsOfBothColoursGoOn", "setboard 5b1k/8/8/8/8/8/1r6/KB6 w - - 0 1\na1b2\nh8g8\n", ""},
         ResultCase{"TwoKnightsGoOn", "setboard 7k/8/8/8/8/8/1r6/KNN5 w - - 0 1\na1b2\nh8g8\nb1c3\n", ""},
         ResultCase{"PawnLeftGoesOn", "setboard 7k/7p/8/8/8/8/1r6/KB6 w - - 0 1\na1b2\nh8g8\n", ""}),
     [](const ::testing::TestParamInfo<ResultCase> &info) { return std::string(info.param.name); });
