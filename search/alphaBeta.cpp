@@ -5,7 +5,11 @@
 namespace {
 
 constexpr int killerKey = 9900000;
-constexpr int pollInterval = 0xffff;  // the clock and input are polled every 65,536 nodes
+// The clock and the input are polled every 2,048 nodes, about a millisecond
+// of search: at fast time controls a coarser poll overran small clocks, and
+// a pondering search took too long to notice the opponent's move. A first
+// iteration (at most a root and its legal moves) always ends before it.
+constexpr int pollInterval = 0x7ff;
 
 inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
 
