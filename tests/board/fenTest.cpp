@@ -5,28 +5,24 @@
 
 #include "protocol/protocol.h"
 #include "tests/board/boardTestUtil.h"
+#include "tests/positionSnapshot.h"
 
 namespace {
 TablesReady ready;
 
+// The position and the whole game history, which a refused text must not touch.
 struct Snapshot {
-  Bitboard pieces[8], sides[2];
-  int32_t kings[2], material, side;
-  uint32_t flags, counters;
-  uint64_t key;
+  PositionSnapshot position;
   uint64_t history[keyHistorySize];
   static Snapshot take() {
     Snapshot s;
-    std::memset(&s, 0, sizeof s);  // padding too, since snapshots are compared bytewise
-    std::memcpy(s.pieces, pieceSets, sizeof s.pieces);
-    std::memcpy(s.sides, sideSets, sizeof s.sides);
+    s.position.take();
     std::memcpy(s.history, keyHistory, sizeof s.history);
-    s.kings[0] = kingSquare[0], s.kings[1] = kingSquare[1];
-    s.material = materialScore, s.side = sideToMove, s.flags = stateFlags, s.counters = moveCounters;
-    s.key = positionKey;
     return s;
   }
-  bool operator==(const Snapshot &o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
+  bool operator==(const Snapshot &o) const {
+    return position == o.position && std::memcmp(history, o.history, sizeof history) == 0;
+  }
 };
 
 TEST(FenSetup, StartPosition) {

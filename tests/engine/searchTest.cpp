@@ -6,6 +6,7 @@
 #include "eval/eval.h"
 #include "protocol/protocol.h"
 #include "search/search.h"
+#include "tests/positionSnapshot.h"
 
 namespace {
 
@@ -45,23 +46,6 @@ class SearchTest : public ::testing::Test {
     formatMove(m, buffer);
     return buffer;
   }
-};
-
-struct Snapshot {
-  Bitboard pieces[8], sides[2];
-  int32_t kings[2], material;
-  uint32_t flags, counters;
-  uint64_t key;
-  static Snapshot take() {
-    Snapshot s;
-    std::memset(&s, 0, sizeof s);  // padding too, since snapshots are compared bytewise
-    std::memcpy(s.pieces, pieceSets, sizeof s.pieces);
-    std::memcpy(s.sides, sideSets, sizeof s.sides);
-    s.kings[0] = kingSquare[0], s.kings[1] = kingSquare[1];
-    s.material = materialScore, s.flags = stateFlags, s.counters = moveCounters, s.key = positionKey;
-    return s;
-  }
-  bool operator==(const Snapshot &o) const { return std::memcmp(this, &o, sizeof *this) == 0; }
 };
 
 TEST_F(SearchTest, MatesAreScoredByTheirDistance) {
@@ -166,10 +150,10 @@ TEST_F(SearchTest, SearchLeavesThePositionAsItFoundIt) {
   for (const char *fen : fens) {
     setUp(fen);
     maxDepth = 5;
-    Snapshot before = Snapshot::take();
+    PositionSnapshot before = takeSnapshot();
     int side = sideToMove;
     EXPECT_NE(findMove(0), 0u);
-    EXPECT_TRUE(Snapshot::take() == before) << fen;
+    EXPECT_TRUE(takeSnapshot() == before) << fen;
     EXPECT_EQ(sideToMove, side);
     EXPECT_GT(nodeCount, 0u);
   }

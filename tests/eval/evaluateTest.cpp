@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "eval/eval.h"
-#include "positionSnapshot.h"
 #include "protocol/protocol.h"
+#include "tests/positionSnapshot.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "positionSnapshot.h"
 #include "protocol/protocol.h"
 #include "search/search.h"
+#include "tests/positionSnapshot.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "movegen/movegen.h"
 #include "protocol/protocol.h"
+#include "tests/positionSnapshot.h"
 
 // Where a failed check is reported. The fuzz targets send the engine's own
 // stdio output away, and the replay test moves descriptor 2 while it runs,
@@ -49,43 +50,7 @@ inline void quietEngineOutput() {
   stderr = null;
 }
 
-struct PositionCopy {
-  Bitboard pieces[8];
-  Bitboard sides[2];
-  int32_t kings[2];
-  uint32_t flags;
-  uint32_t counters;
-  int32_t material;
-  uint64_t key;
-  int32_t side;
-
-  void take() {
-    std::memcpy(pieces, pieceSets, sizeof pieces);
-    std::memcpy(sides, sideSets, sizeof sides);
-    std::memcpy(kings, kingSquare, sizeof kings);
-    flags = stateFlags;
-    counters = moveCounters;
-    material = materialScore;
-    key = positionKey;
-    side = sideToMove;
-  }
-  void put() const {
-    std::memcpy(pieceSets, pieces, sizeof pieces);
-    std::memcpy(sideSets, sides, sizeof sides);
-    std::memcpy(kingSquare, kings, sizeof kings);
-    stateFlags = flags;
-    moveCounters = counters;
-    materialScore = material;
-    positionKey = key;
-    sideToMove = side;
-  }
-  bool operator==(const PositionCopy &o) const {
-    return std::memcmp(pieces, o.pieces, sizeof pieces) == 0 &&
-           std::memcmp(sides, o.sides, sizeof sides) == 0 && kings[0] == o.kings[0] &&
-           kings[1] == o.kings[1] && flags == o.flags && counters == o.counters && material == o.material &&
-           key == o.key && side == o.side;
-  }
-};
+using PositionCopy = PositionSnapshot;
 
 // The board as placed: one piece per square, each in one side set and one
 // piece set, the king squares, the material and the placement key matching

@@ -10,6 +10,7 @@
 
 #include "movegen/movegen.h"
 #include "protocol/protocol.h"
+#include "tests/positionSnapshot.h"
 
 inline int sq(const char *name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
 
@@ -100,32 +101,4 @@ void walkTree(int side, int depth, int ply, Visit &&visit) {
     makeMove(m, side);
     saved.restore();
   }
-}
-
-struct PositionSnapshot {
-  Bitboard pieces[8];
-  Bitboard sides[2];
-  int32_t kings[2];
-  uint32_t flags, counters;
-  int32_t material;
-  uint64_t key;
-};
-
-inline PositionSnapshot takeSnapshot() {
-  PositionSnapshot s;
-  std::memcpy(s.pieces, pieceSets, sizeof s.pieces);
-  std::memcpy(s.sides, sideSets, sizeof s.sides);
-  std::memcpy(s.kings, kingSquare, sizeof s.kings);
-  s.flags = stateFlags;
-  s.counters = moveCounters;
-  s.material = materialScore;
-  s.key = positionKey;
-  return s;
-}
-
-inline bool operator==(const PositionSnapshot &a, const PositionSnapshot &b) {
-  return std::memcmp(a.pieces, b.pieces, sizeof a.pieces) == 0 &&
-         std::memcmp(a.sides, b.sides, sizeof a.sides) == 0 && a.kings[0] == b.kings[0] &&
-         a.kings[1] == b.kings[1] && a.flags == b.flags && a.counters == b.counters &&
-         a.material == b.material && a.key == b.key;
 }

@@ -17,16 +17,6 @@ uint64_t nextRandom(uint64_t &state) {
   return z ^ (z >> 31);
 }
 
-void restoreSnapshot(const PositionSnapshot &s) {
-  std::memcpy(pieceSets, s.pieces, sizeof s.pieces);
-  std::memcpy(sideSets, s.sides, sizeof s.sides);
-  std::memcpy(kingSquare, s.kings, sizeof s.kings);
-  stateFlags = s.flags;
-  moveCounters = s.counters;
-  materialScore = s.material;
-  positionKey = s.key;
-}
-
 // The FEN text of the board as its sets tell it, read square by square so
 // that a square claimed by no piece set, by two, or by the wrong number of
 // sides shows up instead of being glossed over.
