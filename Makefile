@@ -52,17 +52,17 @@ deps-match:
 referee-deps:
 	@[ -d $(REFEREE_DIR)/node_modules ] || (cd $(REFEREE_DIR) && npm ci --silent --no-audit --no-fund >/dev/null)
 
-$(BUILD_DIR)/CMakeCache.txt:
+# Configured on every build (a second of work), so that packages installed
+# since the last one, such as GoogleTest for the tests, are found.
+build: deps-build
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
-
-build: deps-build $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	./$(BUILD_DIR)/kestrova
 
 test: deps-test build referee-deps
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) -LE long
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE long
 	tools/valgrindSession.sh $(BUILD_DIR)/kestrova
 
 test-long: deps-test build referee-deps
@@ -75,7 +75,7 @@ test-sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF >/dev/null
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS) -LE 'long|match|referee'
+	  ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'long|match|referee'
 
 bench: build
 	./$(BUILD_DIR)/kestrova-bench
