@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 
@@ -44,10 +45,25 @@ int decodeStatus(int raw) {
 std::string engineBinary() { return KESTROVA_BINARY; }
 std::string testDataDir() { return KESTROVA_TEST_DATA; }
 
+namespace {
+
+// Every directory a test made is removed when the test program ends.
+struct TempDirs {
+  std::vector<std::string> made;
+  ~TempDirs() {
+    std::error_code ignored;
+    for (const std::string &dir : made) std::filesystem::remove_all(dir, ignored);
+  }
+};
+TempDirs tempDirs;
+
+}  // namespace
+
 std::string makeTempDir() {
   char pattern[] = "/tmp/kestrova-test-XXXXXX";
   char *dir = mkdtemp(pattern);
   if (!dir) throw std::runtime_error("mkdtemp failed");
+  tempDirs.made.push_back(dir);
   return dir;
 }
 
@@ -122,8 +138,10 @@ void EngineSession::pump(int timeoutMs) {
   if (poll(fds, static_cast<nfds_t>(n), timeoutMs) <= 0) return;
   for (int i = 0; i < n; ++i) {
     if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
-    if (fds[i].fd == outFd_) readSome(outFd_, out_);
-    else readSome(errFd_, err_);
+    if (fds[i].fd == outFd_)
+      readSome(outFd_, out_);
+    else
+      readSome(errFd_, err_);
   }
 }
 
@@ -172,8 +190,8 @@ std::string EngineSession::err() {
   return err_;
 }
 
-EngineRun runEngine(const std::vector<std::string> &args, const std::string &input, const std::string &workDir,
-                    int timeoutMs) {
+EngineRun runEngine(const std::vector<std::string> &args, const std::string &input,
+                    const std::string &workDir, int timeoutMs) {
   EngineSession session(args, workDir.empty() ? makeTempDir() : workDir);
   session.send(input);
   session.closeInput();

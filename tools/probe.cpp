@@ -15,18 +15,6 @@ namespace {
 
 constexpr int exitUsage = 2;
 
-// Kept local so the probe does not depend on the engine's move printer.
-void coordinateText(Move move, char *out) {
-  static const char promotionLetters[] = "  n  brq";
-  int from = moveFrom(move), to = moveTo(move);
-  *out++ = static_cast<char>('a' + (from & 7));
-  *out++ = static_cast<char>('1' + (from >> 3));
-  *out++ = static_cast<char>('a' + (to & 7));
-  *out++ = static_cast<char>('1' + (to >> 3));
-  if (movePromotion(move)) *out++ = promotionLetters[movePromotion(move)];
-  *out = 0;
-}
-
 // Refused text is reported as the engine would refuse it: nothing is set up.
 bool setPosition(const char *fen) {
   if (std::strcmp(fen, "startpos") == 0) fen = startFen;
@@ -100,7 +88,7 @@ int runDivide(char **args) {
     stateFlags = flags;
     moveCounters = counters;
     materialScore = material;
-    coordinateText(m, text);
+    formatMove(m, text);
     std::printf("%s %llu\n", text, static_cast<unsigned long long>(leaves));
     total += leaves;
   }
@@ -114,7 +102,7 @@ int printList(const char *fen, int (*generator)(Bitboard, int, int)) {
   int result = generator(checkersOf(kingSquare[side], side), side, 0);
   char text[8];
   for (int i = 0; i < moveCount[0]; ++i) {
-    coordinateText(moveLists[0][i], text);
+    formatMove(moveLists[0][i], text);
     std::printf(i ? " %s" : "%s", text);
   }
   std::printf("\n%d\n", result);
@@ -190,7 +178,7 @@ int runSee(char **args) {
   generateMoves(checkersOf(kingSquare[side], side), side, 0);
   char text[8];
   for (int i = 0; i < moveCount[0]; ++i) {
-    coordinateText(moveLists[0][i], text);
+    formatMove(moveLists[0][i], text);
     if (std::strcmp(text, args[1]) != 0) continue;
     std::printf("%d\n", staticExchange(moveLists[0][i]));
     return 0;
