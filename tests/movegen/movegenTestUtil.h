@@ -10,15 +10,9 @@
 
 #include "movegen/movegen.h"
 #include "protocol/protocol.h"
+#include "tests/board/boardTestUtil.h"
 #include "tests/positionSnapshot.h"
 
-inline int sq(const char *name) { return (name[0] - 'a') + 8 * (name[1] - '1'); }
-
-inline Bitboard squares(std::initializer_list<const char *> names) {
-  Bitboard set = 0;
-  for (const char *n : names) set |= 1ull << sq(n);
-  return set;
-}
 
 // Fails the calling test when the text is refused.
 inline ::testing::AssertionResult setPosition(const char *fen) {
