@@ -14,7 +14,7 @@ namespace {
 
 constexpr size_t maxBook = 1 << 16;
 
-PositionCopy startPosition;
+PositionSnapshot startPosition;
 
 // The rows the loader fills: one for each piece of the file, as fgets cuts
 // it (up to and including a newline, at most 254 bytes), whose first byte is
@@ -35,10 +35,7 @@ int rowsRead(const uint8_t *data, size_t size) {
 }
 
 bool setUp() {
-#ifndef KESTROVA_FUZZ_REPLAY
-  quietEngineOutput();
-#endif
-  initBoardTables();
+  prepareTarget();
   fuzzWorkDir::enter();
   FUZZ_CHECK(setupFen(startFen));
   startPosition.take();
@@ -69,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   fuzzWorkDir::writeFile(bookFileName, data, size);
   loadBook();
 
-  PositionCopy now;
+  PositionSnapshot now;
   now.take();
   FUZZ_CHECK(now == startPosition);
   FUZZ_CHECK(historyOffset == 0 && engineSide == 1 && gameOver == 0);

@@ -47,11 +47,8 @@ Settings initialSettings;
 const char *const commandBook = fuzzWorkDir::bookFiles[1];
 
 bool setUp() {
-#ifndef KESTROVA_FUZZ_REPLAY
-  quietEngineOutput();
-#endif
   initialSettings.take();  // the values the program starts with
-  initBoardTables();
+  prepareTarget();
   fuzzWorkDir::enter();
   fuzzWorkDir::writeFile(commandBook, reinterpret_cast<const uint8_t *>(bookText), sizeof bookText - 1);
   return true;

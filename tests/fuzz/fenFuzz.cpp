@@ -15,10 +15,7 @@ namespace {
 constexpr size_t maxText = 1024;
 
 bool setUp() {
-#ifndef KESTROVA_FUZZ_REPLAY
-  quietEngineOutput();
-#endif
-  initBoardTables();
+  prepareTarget();
   return true;
 }
 
@@ -30,7 +27,7 @@ void walk(int side, int ply, int depth) {
   generateMoves(checkers, side, ply);
   FUZZ_CHECK(moveCount[ply] >= 0 && moveCount[ply] <= maxMoves);
   if (depth == 0) return;
-  PositionCopy before;
+  PositionSnapshot before;
   before.take();
   for (int i = 0; i < moveCount[ply]; ++i) {
     Move m = moveLists[ply][i];
@@ -43,7 +40,7 @@ void walk(int side, int ply, int depth) {
     stateFlags = before.flags;
     moveCounters = before.counters;
     materialScore = before.material;
-    PositionCopy after;
+    PositionSnapshot after;
     after.take();
     FUZZ_CHECK(after == before);
   }
@@ -60,11 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   text[size] = 0;
 
   setupFen(startFen);
-  PositionCopy start;
+  PositionSnapshot start;
   start.take();
   uint32_t offsetBefore = historyOffset;
   if (!setupFen(text)) {
-    PositionCopy now;
+    PositionSnapshot now;
     now.take();
     FUZZ_CHECK(now == start && historyOffset == offsetBefore);
     return 0;

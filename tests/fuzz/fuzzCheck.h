@@ -50,7 +50,15 @@ inline void quietEngineOutput() {
   stderr = null;
 }
 
-using PositionCopy = PositionSnapshot;
+// What every target does once before its first input: the tables, and the
+// engine's own output out of the way of the fuzzer's (a replay keeps it, so
+// that a failure shows what the engine said).
+inline void prepareTarget() {
+#ifndef KESTROVA_FUZZ_REPLAY
+  quietEngineOutput();
+#endif
+  initBoardTables();
+}
 
 // The board as placed: one piece per square, each in one side set and one
 // piece set, the king squares, the material and the placement key matching

@@ -35,10 +35,7 @@ const char *const positions[] = {
 constexpr int positionCount = sizeof positions / sizeof positions[0];
 
 bool setUp() {
-#ifndef KESTROVA_FUZZ_REPLAY
-  quietEngineOutput();
-#endif
-  initBoardTables();
+  prepareTarget();
   return true;
 }
 
@@ -61,13 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   int legalCount = moveCount[0];
   Move legal[maxMoves];
   std::memcpy(legal, moveLists[0], sizeof(Move) * static_cast<size_t>(legalCount));
-  PositionCopy before;
+  PositionSnapshot before;
   before.take();
   uint32_t offsetBefore = historyOffset;
 
   Move played = 0xffffffff;
   int result = parseMove(text, side, &played);
-  PositionCopy after;
+  PositionSnapshot after;
   after.take();
   if (played == 0) {
     FUZZ_CHECK(result == resultNone);
@@ -84,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   before.put();
   historyOffset = offsetBefore;
   makeMove(played, mover);
-  PositionCopy expected;
+  PositionSnapshot expected;
   expected.take();
   FUZZ_CHECK(std::memcmp(expected.pieces, after.pieces, sizeof after.pieces) == 0);
   FUZZ_CHECK(std::memcmp(expected.sides, after.sides, sizeof after.sides) == 0);
