@@ -49,8 +49,12 @@ deps-test:
 deps-match:
 	$(call ensure_packages,$(MATCH_PACKAGES))
 
+# Installs from the lockfile again whenever it is newer than the last install (npm keeps its own
+# copy in node_modules), so a new pinned tool such as the formatter arrives on its own.
 referee-deps:
-	@[ -d $(REFEREE_DIR)/node_modules ] || (cd $(REFEREE_DIR) && npm ci --silent --no-audit --no-fund >/dev/null)
+	$(call ensure_packages,nodejs@node npm@npm)
+	@[ $(REFEREE_DIR)/node_modules/.package-lock.json -nt $(REFEREE_DIR)/package-lock.json ] \
+	  || (cd $(REFEREE_DIR) && npm ci --silent --no-audit --no-fund >/dev/null)
 
 # Configured on every build (a second of work), so that packages installed
 # since the last one, such as GoogleTest for the tests, are found.
@@ -80,8 +84,9 @@ test-sanitize:
 bench: build
 	./$(BUILD_DIR)/kestrova-bench
 
-format:
+format: referee-deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	$(REFEREE_DIR)/node_modules/.bin/prettier --log-level warn --write $$(git ls-files '$(REFEREE_DIR)/*.js')
 
 book: build deps-match referee-deps
 	node $(REFEREE_DIR)/makeBook.js --engine ./$(BUILD_DIR)/kestrova --out kesbook.pgn
