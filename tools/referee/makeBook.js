@@ -61,7 +61,10 @@ function parse() {
     engine: values.engine,
     out: path.resolve(values.out || 'kesbook.pgn'),
     games,
-    opponents: (values.opponent || ['fairymax,phalanx,hoichess,sjeng']).flatMap((t) => t.split(',')).filter(Boolean).map(m.opponentSpec),
+    opponents: (values.opponent || ['fairymax,phalanx,hoichess,sjeng'])
+      .flatMap((t) => t.split(','))
+      .filter(Boolean)
+      .map(m.opponentSpec),
     tc: parseTimeControl(values.tc || '5+0.05'),
     minMoves: Number(values['min-moves'] ?? 20),
     concurrency: Math.max(1, Number(values.concurrency ?? m.defaultConcurrency(false))),
@@ -94,13 +97,22 @@ async function main() {
   const scratch = path.join(opt.logs, 'opponent-cwd');
   fs.mkdirSync(scratch, { recursive: true });
   const cfg = {
-    oursName: undefined, oursCmd: m.absoluteCommand(opt.engine), oursCwd: engineCwd,
-    opponentCwd: scratch, ponder: false, post: true, maxMoves: 300, marginMs: 0, graceMs: 5000,
+    oursName: undefined,
+    oursCmd: m.absoluteCommand(opt.engine),
+    oursCwd: engineCwd,
+    opponentCwd: scratch,
+    ponder: false,
+    post: true,
+    maxMoves: 300,
+    marginMs: 0,
+    graceMs: 5000,
     logDir: opt.logs,
   };
   const perColour = opt.games / 2;
-  console.log(`makeBook: ${opt.games} games (${perColour} with each colour) at ${opt.tc.label} against ` +
-    `${opt.opponents.map((o) => o.label).join(', ')}, ${opt.concurrency} at once; logs in ${opt.logs}`);
+  console.log(
+    `makeBook: ${opt.games} games (${perColour} with each colour) at ${opt.tc.label} against ` +
+      `${opt.opponents.map((o) => o.label).join(', ')}, ${opt.concurrency} at once; logs in ${opt.logs}`,
+  );
 
   const accepted = { w: [], b: [] };
   const inFlight = { w: 0, b: 0 };
@@ -135,11 +147,16 @@ async function main() {
       const line = bookMovetext(r.san, r.result);
       let why = rejectReason(r, line, opt.minMoves);
       if (!why && !ourName.startsWith(OUR_NAME_PREFIX)) why = `our engine calls itself "${ourName}"`;
-      if (!why && theirName.startsWith(OUR_NAME_PREFIX)) why = `the opponent's name "${theirName}" would count as ours`;
-      for (const f of r.faults) if (f.engine === ourName) ourFaults.push({ round: r.round, log: r.logPath, type: f.type, detail: f.detail });
+      if (!why && theirName.startsWith(OUR_NAME_PREFIX))
+        why = `the opponent's name "${theirName}" would count as ours`;
+      for (const f of r.faults)
+        if (f.engine === ourName)
+          ourFaults.push({ round: r.round, log: r.logPath, type: f.type, detail: f.detail });
       if (why) {
         rejected.push({ n: job.n, why });
-        console.log(`game ${job.n + 1}: ${r.white} - ${r.black} ${r.result} (${r.reason}, ${r.plies} plies) dropped: ${why}`);
+        console.log(
+          `game ${job.n + 1}: ${r.white} - ${r.black} ${r.result} (${r.reason}, ${r.plies} plies) dropped: ${why}`,
+        );
       } else {
         accepted[job.colour].push({ n: job.n, r, line });
         const total = accepted.w.length + accepted.b.length;
@@ -150,14 +167,21 @@ async function main() {
   const started = Date.now();
   await Promise.all(Array.from({ length: opt.concurrency }, worker));
 
-  const keep = ['w', 'b'].flatMap((c) => accepted[c].sort((a, b) => a.n - b.n).slice(0, perColour)).sort((a, b) => a.n - b.n);
+  const keep = ['w', 'b']
+    .flatMap((c) => accepted[c].sort((a, b) => a.n - b.n).slice(0, perColour))
+    .sort((a, b) => a.n - b.n);
   const complete = keep.length === opt.games;
   const date = pgnDate();
   const text = keep
     .map((g, i) => {
       const tags = tagSection({
-        Event: 'Kestrova book games', Site: 'local', Date: date, Round: String(i + 1),
-        White: g.r.white, Black: g.r.black, Result: g.r.result,
+        Event: 'Kestrova book games',
+        Site: 'local',
+        Date: date,
+        Round: String(i + 1),
+        White: g.r.white,
+        Black: g.r.black,
+        Result: g.r.result,
       });
       return `${tags}\n\n${g.line}\n\n`;
     })
@@ -174,23 +198,30 @@ async function main() {
     perOpp.get(key)[ours][idx]++;
   }
   console.log('');
-  console.log(`makeBook: played ${records.length} games in ${((Date.now() - started) / 1000).toFixed(0)} s, ` +
-    `kept ${keep.length} (${keep.filter((g) => g.r.oursIsWhite).length} with our engine White, ` +
-    `${keep.filter((g) => !g.r.oursIsWhite).length} Black), dropped ${rejected.length}`);
+  console.log(
+    `makeBook: played ${records.length} games in ${((Date.now() - started) / 1000).toFixed(0)} s, ` +
+      `kept ${keep.length} (${keep.filter((g) => g.r.oursIsWhite).length} with our engine White, ` +
+      `${keep.filter((g) => !g.r.oursIsWhite).length} Black), dropped ${rejected.length}`,
+  );
   for (const [opp, s] of perOpp) {
     console.log(`  vs ${opp}: as White W/D/L ${s.w.join('/')}, as Black W/D/L ${s.b.join('/')}`);
   }
   const reasons = {};
   for (const x of rejected) {
-    const k = x.why.replace(/ at \d+$/, '').replace(/^only \d+ plies$/, 'fewer plies than the minimum').replace(/^fault: .*/, 'a fault');
+    const k = x.why
+      .replace(/ at \d+$/, '')
+      .replace(/^only \d+ plies$/, 'fewer plies than the minimum')
+      .replace(/^fault: .*/, 'a fault');
     reasons[k] = (reasons[k] || 0) + 1;
   }
   for (const [k, v] of Object.entries(reasons)) console.log(`  dropped ${v}: ${k}`);
   if (keep.length) {
     const lens = keep.map((g) => g.line.length).sort((a, b) => a - b);
     const plies = keep.map((g) => g.r.plies).sort((a, b) => a - b);
-    console.log(`  move lines: ${lens[0]}-${lens[lens.length - 1]} characters; games ${plies[0]}-${plies[plies.length - 1]} plies; ` +
-      `${new Set(keep.map((g) => g.r.opening)).size} openings`);
+    console.log(
+      `  move lines: ${lens[0]}-${lens[lens.length - 1]} characters; games ${plies[0]}-${plies[plies.length - 1]} plies; ` +
+        `${new Set(keep.map((g) => g.r.opening)).size} openings`,
+    );
   }
   if (ourFaults.length) {
     console.log(`  our engine's faults: ${ourFaults.length}`);

@@ -87,13 +87,19 @@ function parse(argv) {
   const ponder = ponderText === 'on' || ponderText === 'hard';
   let tcs;
   try {
-    tcs = (values.tc || ['2+0.02']).flatMap((t) => t.split(',')).filter(Boolean).map(parseTimeControl);
+    tcs = (values.tc || ['2+0.02'])
+      .flatMap((t) => t.split(','))
+      .filter(Boolean)
+      .map(parseTimeControl);
   } catch (err) {
     fail(err.message);
   }
   let opponents;
   try {
-    opponents = (values.opponent || ['fairymax']).flatMap((t) => t.split(',')).filter(Boolean).map(m.opponentSpec);
+    opponents = (values.opponent || ['fairymax'])
+      .flatMap((t) => t.split(','))
+      .filter(Boolean)
+      .map(m.opponentSpec);
   } catch (err) {
     fail(err.message);
   }
@@ -105,7 +111,10 @@ function parse(argv) {
     games: Math.floor(int(values.games, 20, '--games')),
     tcs,
     ponder,
-    concurrency: Math.max(1, Math.floor(int(values.concurrency, m.defaultConcurrency(ponder), '--concurrency'))),
+    concurrency: Math.max(
+      1,
+      Math.floor(int(values.concurrency, m.defaultConcurrency(ponder), '--concurrency')),
+    ),
     pgn: values.pgn,
     out: values.out,
     openings: values.openings,
@@ -151,41 +160,68 @@ async function main() {
     }
   }
   const cfg = {
-    oursName: opt.name, oursCmd: m.absoluteCommand(opt.engine), oursCwd: opt.engineCwd,
-    opponentCwd: scratch, ponder: opt.ponder, post: opt.post, maxMoves: opt.maxMoves,
-    marginMs: opt.marginMs, graceMs: opt.graceMs, logDir, acceptMinorDraws: opt.acceptMinorDraws,
+    oursName: opt.name,
+    oursCmd: m.absoluteCommand(opt.engine),
+    oursCwd: opt.engineCwd,
+    opponentCwd: scratch,
+    ponder: opt.ponder,
+    post: opt.post,
+    maxMoves: opt.maxMoves,
+    marginMs: opt.marginMs,
+    graceMs: opt.graceMs,
+    logDir,
+    acceptMinorDraws: opt.acceptMinorDraws,
   };
-  console.log(`referee: ${jobs.length} games, ${opt.concurrency} at once, ponder ${opt.ponder ? 'on' : 'off'}, ` +
-    `time controls ${opt.tcs.map((t) => t.label).join(', ')}, opponents ${opt.opponents.map((o) => o.label).join(', ')}`);
+  console.log(
+    `referee: ${jobs.length} games, ${opt.concurrency} at once, ponder ${opt.ponder ? 'on' : 'off'}, ` +
+      `time controls ${opt.tcs.map((t) => t.label).join(', ')}, opponents ${opt.opponents.map((o) => o.label).join(', ')}`,
+  );
   console.log(`referee: logs in ${logDir}, PGN in ${pgnPath}`);
 
   const date = m.pgnDate();
   const event = `Kestrova referee match`;
   let done = 0;
-  const records = await m.runPool(jobs, opt.concurrency, (job) => m.playJob(job, cfg), (r) => {
-    done++;
-    fs.appendFileSync(pgnPath, m.pgnFor(r, event, date));
-    if (!opt.quiet || r.faults.length) {
-      console.log(`[${done}/${jobs.length}] round ${r.round}: ${r.white} - ${r.black} ${r.result} ` +
-        `(${r.reason}, ${r.plies} plies, ${r.tcLabel}) ${r.opening}`);
-    }
-    for (const f of r.faults) printFault(f, r);
-  });
+  const records = await m.runPool(
+    jobs,
+    opt.concurrency,
+    (job) => m.playJob(job, cfg),
+    (r) => {
+      done++;
+      fs.appendFileSync(pgnPath, m.pgnFor(r, event, date));
+      if (!opt.quiet || r.faults.length) {
+        console.log(
+          `[${done}/${jobs.length}] round ${r.round}: ${r.white} - ${r.black} ${r.result} ` +
+            `(${r.reason}, ${r.plies} plies, ${r.tcLabel}) ${r.opening}`,
+        );
+      }
+      for (const f of r.faults) printFault(f, r);
+    },
+  );
   records.sort((a, b) => a.round - b.round);
   fs.writeFileSync(pgnPath, records.map((r) => m.pgnFor(r, event, date)).join(''));
 
-  const oursName = records.length ? (records[0].oursIsWhite ? records[0].white : records[0].black) : opt.name || opt.engine;
+  const oursName = records.length
+    ? records[0].oursIsWhite
+      ? records[0].white
+      : records[0].black
+    : opt.name || opt.engine;
   const groups = m.printSummary(records, oursName);
   const faultsOurs = m.oursFaultCount(groups);
   const summary = {
-    engine: opt.engine, ours: oursName, groups,
+    engine: opt.engine,
+    ours: oursName,
+    groups,
     faults: records.flatMap((r) => r.faults.map((f) => ({ round: r.round, log: r.logPath, ...f }))),
     complaints: records.flatMap((r) => r.complaints.map((c) => ({ round: r.round, log: r.logPath, ...c }))),
     claims: records.flatMap((r) => r.claims.map((c) => ({ round: r.round, ...c }))),
   };
   fs.writeFileSync(path.join(outDir, 'summary.json'), JSON.stringify(summary, null, 2));
   console.log(`referee: PGN ${pgnPath}; summary ${path.join(outDir, 'summary.json')}`);
-  console.log(faultsOurs === 0 ? `referee: ${oursName} played cleanly` : `referee: ${oursName} had ${faultsOurs} fault(s)`);
+  console.log(
+    faultsOurs === 0
+      ? `referee: ${oursName} played cleanly`
+      : `referee: ${oursName} had ${faultsOurs} fault(s)`,
+  );
   process.exit(faultsOurs === 0 ? 0 : 1);
 }
 

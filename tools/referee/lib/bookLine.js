@@ -14,7 +14,8 @@ function bookLineProblem(line, sanMoves) {
   }
   const read = loaderPlies(line.slice(0, PIECE));
   const want = sanMoves.slice(0, BOOK_PLIES);
-  if (read.length < want.length) return `only ${read.length} of the first ${want.length} plies lie in the first piece`;
+  if (read.length < want.length)
+    return `only ${read.length} of the first ${want.length} plies lie in the first piece`;
   for (let i = 0; i < want.length; i++) {
     if (read[i] !== want[i]) return `ply ${i + 1} reads as "${read[i]}" instead of "${want[i]}"`;
   }

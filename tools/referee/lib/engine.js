@@ -7,6 +7,7 @@ const { spawn } = require('node:child_process');
 
 // Features this referee honours (or can safely acknowledge). Anything else is rejected, as the
 // protocol asks, so the engine falls back to its defaults.
+// prettier-ignore
 const KNOWN_FEATURES = new Set([
   'ping', 'setboard', 'playother', 'san', 'usermove', 'time', 'draw', 'sigint', 'sigterm',
   'reuse', 'analyze', 'myname', 'variants', 'colors', 'ics', 'name', 'pause', 'nps', 'debug',
@@ -72,7 +73,9 @@ class Engine {
         if (this.exited) return;
         this.exited = true;
         this.exitInfo = { code, signal, error: error ? String(error.message || error) : null };
-        this.log.note(`${this.tag} exited: code=${code} signal=${signal}${error ? ` error=${error.message}` : ''}`);
+        this.log.note(
+          `${this.tag} exited: code=${code} signal=${signal}${error ? ` error=${error.message}` : ''}`,
+        );
         if (this.exitHandler) this.exitHandler(this.exitInfo);
         resolve(this.exitInfo);
       };
@@ -113,7 +116,11 @@ class Engine {
           continue;
         }
         if (KNOWN_FEATURES.has(name)) {
-          if (['ping', 'usermove', 'san', 'time', 'sigint', 'reuse', 'colors', 'setboard', 'draw'].includes(name)) {
+          if (
+            ['ping', 'usermove', 'san', 'time', 'sigint', 'reuse', 'colors', 'setboard', 'draw'].includes(
+              name,
+            )
+          ) {
             this.features[name] = value === '1';
           }
           if (name === 'myname') this.myname = value;
@@ -205,11 +212,19 @@ class Engine {
     if (info) return info;
     this.log.note(`${this.tag} did not exit after quit; sending SIGTERM`);
     this.killedByUs = true;
-    try { this.proc.kill('SIGTERM'); } catch { /* already gone */ }
+    try {
+      this.proc.kill('SIGTERM');
+    } catch {
+      /* already gone */
+    }
     info = await waitExit(1000);
     if (info) return info;
     this.log.note(`${this.tag} still running; sending SIGKILL`);
-    try { this.proc.kill('SIGKILL'); } catch { /* already gone */ }
+    try {
+      this.proc.kill('SIGKILL');
+    } catch {
+      /* already gone */
+    }
     return waitExit(1000);
   }
 }

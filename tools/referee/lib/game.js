@@ -243,14 +243,19 @@ function playGame(opts) {
     stallTimer = setTimeout(() => {
       stallTimer = null;
       if (over || waitingFor !== s) return;
-      fault(s, 'stall', `no move within ${(limit / 1000).toFixed(2)} s (clock ${(clocks[s].remainingMs / 1000).toFixed(2)} s + ${graceMs / 1000} s grace)`);
+      fault(
+        s,
+        'stall',
+        `no move within ${(limit / 1000).toFixed(2)} s (clock ${(clocks[s].remainingMs / 1000).toFixed(2)} s + ${graceMs / 1000} s grace)`,
+      );
       end(winFor(other(s)), 'abandoned', `${name(s)} stalled`);
     }, limit);
   }
 
   function onLine(s, line, now, isErr) {
     if (isErr) {
-      if (/^\s*(Illegal move|Error)/i.test(line)) complaints.push({ side: s, engine: name(s), text: line.trim(), ply: knownPly[s] });
+      if (/^\s*(Illegal move|Error)/i.test(line))
+        complaints.push({ side: s, engine: name(s), text: line.trim(), ply: knownPly[s] });
       return;
     }
     const claim = parseClaimLine(line);
@@ -284,7 +289,11 @@ function playGame(opts) {
     const before = clocks[s].remainingMs;
     moveTimes[s].push(elapsedMs);
     if (!clocks[s].charge(elapsedMs, moveNumber, marginMs)) {
-      fault(s, 'forfeit', `move "${text}" after ${(elapsedMs / 1000).toFixed(3)} s with ${(before / 1000).toFixed(3)} s on the clock`);
+      fault(
+        s,
+        'forfeit',
+        `move "${text}" after ${(elapsedMs / 1000).toFixed(3)} s with ${(before / 1000).toFixed(3)} s on the clock`,
+      );
       const result = onlyKing(chess, other(s)) ? '1/2-1/2' : winFor(other(s));
       end(result, 'time forfeit', `${name(s)} forfeits on time`);
       // The late move stays out of the game, but the engine has played it on its board.
@@ -298,7 +307,9 @@ function playGame(opts) {
     }
     sanMoves.push(mv.san);
     knownPly[s] = sanMoves.length;
-    log.note(`${colourName(s)} ${moveNumber}${s === 'w' ? '.' : '...'} ${mv.san} in ${(elapsedMs / 1000).toFixed(3)} s, clock ${(clocks[s].remainingMs / 1000).toFixed(3)} s`);
+    log.note(
+      `${colourName(s)} ${moveNumber}${s === 'w' ? '.' : '...'} ${mv.san} in ${(elapsedMs / 1000).toFixed(3)} s, clock ${(clocks[s].remainingMs / 1000).toFixed(3)} s`,
+    );
     const rule = ruleResult(chess);
     if (rule) return end(rule.result, 'normal', rule.reason, mv);
     if (sanMoves.length >= 2 * maxMoves) {
@@ -313,28 +324,47 @@ function playGame(opts) {
     const holds = claimHolds(pos, claim.result);
     const resigns = claim.result === winFor(other(s));
     const minorDraw = !holds && claim.result === '1/2-1/2' && opts.acceptMinorDraws && minorPiecesOnly(pos);
-    claims.push({ side: s, engine: name(s), text: claim.text, ply: plyKnown, holds: holds || minorDraw, minorDraw });
+    claims.push({
+      side: s,
+      engine: name(s),
+      text: claim.text,
+      ply: plyKnown,
+      holds: holds || minorDraw,
+      minorDraw,
+    });
     if (holds) {
       log.note(`${colourName(s)} claim "${claim.text}" holds`);
       return;
     }
     if (minorDraw) {
       log.note(`${colourName(s)} claim "${claim.text}" accepted: a minor piece at most on each side`);
-      if (!over) end('1/2-1/2', 'adjudication', `draw claimed by ${name(s)} with a minor piece at most on each side`);
+      if (!over)
+        end('1/2-1/2', 'adjudication', `draw claimed by ${name(s)} with a minor piece at most on each side`);
       return;
     }
     if (resigns) {
       if (!over) end(claim.result, 'normal', `${name(s)} resigns`);
       return;
     }
-    const note = claim.result === '1/2-1/2' && minorPiecesOnly(pos) ? ' (a minor piece at most on each side: mate is still possible)' : '';
-    fault(s, 'falseClaim', `claimed "${claim.text}" at ply ${plyKnown} (${pos.fen()}), which the rules do not give${note}`);
+    const note =
+      claim.result === '1/2-1/2' && minorPiecesOnly(pos)
+        ? ' (a minor piece at most on each side: mate is still possible)'
+        : '';
+    fault(
+      s,
+      'falseClaim',
+      `claimed "${claim.text}" at ply ${plyKnown} (${pos.fen()}), which the rules do not give${note}`,
+    );
     if (!over) end(winFor(other(s)), 'rules infraction', `${name(s)} made a false result claim`);
   }
 
   function onExit(s, info) {
     if (over) return;
-    fault(s, 'crash', `exited during the game: code=${info.code} signal=${info.signal}${info.error ? ' ' + info.error : ''}`);
+    fault(
+      s,
+      'crash',
+      `exited during the game: code=${info.code} signal=${info.signal}${info.error ? ' ' + info.error : ''}`,
+    );
     end(winFor(other(s)), 'abandoned', `${name(s)} exited`);
   }
 
@@ -399,4 +429,12 @@ function playGame(opts) {
   }
 }
 
-module.exports = { playGame, parseMoveLine, parseClaimLine, applyMoveText, claimHolds, ruleResult, minorPiecesOnly };
+module.exports = {
+  playGame,
+  parseMoveLine,
+  parseClaimLine,
+  applyMoveText,
+  claimHolds,
+  ruleResult,
+  minorPiecesOnly,
+};

@@ -31,7 +31,10 @@ function opponentSpec(text) {
   const eq = text.indexOf('=');
   if (eq > 0) return { label: text.slice(0, eq), cmd: text.slice(eq + 1) };
   const known = KNOWN_OPPONENTS[text];
-  if (!known) throw new Error(`unknown opponent "${text}" (known: ${Object.keys(KNOWN_OPPONENTS).join(', ')}, or use label=command)`);
+  if (!known)
+    throw new Error(
+      `unknown opponent "${text}" (known: ${Object.keys(KNOWN_OPPONENTS).join(', ')}, or use label=command)`,
+    );
   const bin = findBinary(known.bin);
   if (!bin) throw new Error(`opponent ${text} is not installed: apt-get install -y ${text}`);
   return { label: text, cmd: `${bin}${known.args ? ' ' + known.args : ''}` };
@@ -150,18 +153,39 @@ async function playJob(job, cfg) {
   let r;
   try {
     r = await playInWorker({
-      white, black, opening: job.opening, tc: job.tc, ponder: cfg.ponder, post: cfg.post,
-      maxMoves: cfg.maxMoves, marginMs: cfg.marginMs, graceMs: cfg.graceMs, round: job.round,
-      acceptMinorDraws: cfg.acceptMinorDraws, logPath,
+      white,
+      black,
+      opening: job.opening,
+      tc: job.tc,
+      ponder: cfg.ponder,
+      post: cfg.post,
+      maxMoves: cfg.maxMoves,
+      marginMs: cfg.marginMs,
+      graceMs: cfg.graceMs,
+      round: job.round,
+      acceptMinorDraws: cfg.acceptMinorDraws,
+      logPath,
     });
   } catch (err) {
     // A fault of the referee itself: the game counts as unfinished and the match goes on.
     console.error(`referee error in round ${job.round}: ${err.stack || err}`);
     r = {
-      round: job.round, white: white.name || white.cmd, black: black.name || black.cmd,
-      opening: job.opening.name, result: '*', termination: 'unterminated',
-      reason: `referee error: ${err.message}`, san: [], plies: 0, faults: [], claims: [],
-      complaints: [], moveTimes: { w: [], b: [] }, clocks: {}, durationMs: 0, logPath,
+      round: job.round,
+      white: white.name || white.cmd,
+      black: black.name || black.cmd,
+      opening: job.opening.name,
+      result: '*',
+      termination: 'unterminated',
+      reason: `referee error: ${err.message}`,
+      san: [],
+      plies: 0,
+      faults: [],
+      claims: [],
+      complaints: [],
+      moveTimes: { w: [], b: [] },
+      clocks: {},
+      durationMs: 0,
+      logPath,
     };
   }
   r.opponentLabel = job.opponent.label;
@@ -178,13 +202,21 @@ function printSummary(records, oursName, out = console.log) {
   out('');
   out(`Summary for ${oursName} (wins/draws/losses from its side):`);
   for (const g of groups) {
-    const scorePct = g.games ? ((100 * (g.wins + g.draws / 2)) / (g.games - g.unfinished || 1)).toFixed(1) : '0.0';
-    out(`MATCH ${oursName} vs ${g.opponent} tc ${g.tc} ponder ${g.ponder ? 'on' : 'off'}: games ${g.games}, ` +
-      `W ${g.wins} D ${g.draws} L ${g.losses}${g.unfinished ? ` unfinished ${g.unfinished}` : ''}, ` +
-      `score ${scorePct}%, Elo ${g.elo.text}`);
+    const scorePct = g.games
+      ? ((100 * (g.wins + g.draws / 2)) / (g.games - g.unfinished || 1)).toFixed(1)
+      : '0.0';
+    out(
+      `MATCH ${oursName} vs ${g.opponent} tc ${g.tc} ponder ${g.ponder ? 'on' : 'off'}: games ${g.games}, ` +
+        `W ${g.wins} D ${g.draws} L ${g.losses}${g.unfinished ? ` unfinished ${g.unfinished}` : ''}, ` +
+        `score ${scorePct}%, Elo ${g.elo.text}`,
+    );
     out(`  faults ${oursName}: ${faultText(g.ours)}; complaints ${g.complaintsOurs}`);
     out(`  faults ${g.opponent}: ${faultText(g.theirs)}; complaints ${g.complaintsTheirs}`);
-    out(`  endings: ${Object.entries(g.terminations).map(([k, v]) => `${k} ${v}`).join(', ')}`);
+    out(
+      `  endings: ${Object.entries(g.terminations)
+        .map(([k, v]) => `${k} ${v}`)
+        .join(', ')}`,
+    );
   }
   return groups;
 }
@@ -196,6 +228,17 @@ function oursFaultCount(groups) {
 }
 
 module.exports = {
-  KNOWN_OPPONENTS, opponentSpec, absoluteCommand, defaultConcurrency, assignment, runPool,
-  playJob, pgnFor, printSummary, oursFaultCount, timestampFolder, reasonClass, pgnDate,
+  KNOWN_OPPONENTS,
+  opponentSpec,
+  absoluteCommand,
+  defaultConcurrency,
+  assignment,
+  runPool,
+  playJob,
+  pgnFor,
+  printSummary,
+  oursFaultCount,
+  timestampFolder,
+  reasonClass,
+  pgnDate,
 };

@@ -30,7 +30,14 @@ function eloEstimate(wins, draws, losses) {
     // The interval runs past a certain result: give its ends rather than a meaningless +/-.
     const loText = loScore <= 0 ? '-inf' : sign(lo);
     const hiText = hiScore >= 1 ? '+inf' : sign(hi);
-    return { score: s, elo, error: Infinity, low: loScore <= 0 ? -Infinity : lo, high: hiScore >= 1 ? Infinity : hi, text: `${sign(elo)} (95%: ${loText} to ${hiText})` };
+    return {
+      score: s,
+      elo,
+      error: Infinity,
+      low: loScore <= 0 ? -Infinity : lo,
+      high: hiScore >= 1 ? Infinity : hi,
+      text: `${sign(elo)} (95%: ${loText} to ${hiText})`,
+    };
   }
   const error = (hi - lo) / 2;
   return { score: s, elo, error, low: lo, high: hi, text: `${sign(elo)} +/- ${error.toFixed(0)}` };
@@ -47,9 +54,18 @@ function summarise(records) {
     const key = `${r.opponentLabel}|${r.tcLabel}|${r.ponder ? 'on' : 'off'}`;
     if (!groups.has(key)) {
       groups.set(key, {
-        opponent: r.opponentLabel, tc: r.tcLabel, ponder: r.ponder,
-        games: 0, wins: 0, draws: 0, losses: 0, unfinished: 0,
-        ours: emptyFaults(), theirs: emptyFaults(), complaintsOurs: 0, complaintsTheirs: 0,
+        opponent: r.opponentLabel,
+        tc: r.tcLabel,
+        ponder: r.ponder,
+        games: 0,
+        wins: 0,
+        draws: 0,
+        losses: 0,
+        unfinished: 0,
+        ours: emptyFaults(),
+        theirs: emptyFaults(),
+        complaintsOurs: 0,
+        complaintsTheirs: 0,
         terminations: {},
       });
     }
@@ -73,7 +89,10 @@ function summarise(records) {
 }
 
 function faultText(f) {
-  return FAULT_TYPES.map((t) => `${t === 'falseClaim' ? 'false claims' : t === 'illegal' ? 'illegal moves' : t === 'forfeit' ? 'forfeits' : t === 'crash' ? 'crashes' : 'stalls'} ${f[t]}`).join(', ');
+  return FAULT_TYPES.map(
+    (t) =>
+      `${t === 'falseClaim' ? 'false claims' : t === 'illegal' ? 'illegal moves' : t === 'forfeit' ? 'forfeits' : t === 'crash' ? 'crashes' : 'stalls'} ${f[t]}`,
+  ).join(', ');
 }
 
 module.exports = { eloEstimate, summarise, faultText, FAULT_TYPES, emptyFaults };

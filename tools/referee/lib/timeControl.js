@@ -43,7 +43,8 @@ function levelCommand(tc) {
 // The PGN TimeControl tag: "40/10" or "1+0.01" in seconds.
 function pgnTimeControl(tc) {
   const base = formatNumber(tc.baseMs / 1000);
-  if (tc.moves > 0) return tc.incMs > 0 ? `${tc.moves}/${base}+${formatNumber(tc.incMs / 1000)}` : `${tc.moves}/${base}`;
+  if (tc.moves > 0)
+    return tc.incMs > 0 ? `${tc.moves}/${base}+${formatNumber(tc.incMs / 1000)}` : `${tc.moves}/${base}`;
   return `${base}+${formatNumber(tc.incMs / 1000)}`;
 }
 

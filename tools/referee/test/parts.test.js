@@ -25,7 +25,10 @@ test('engine output: move lines in both forms, thinking lines and result lines',
     ['1-0 {White mates}', null],
   ];
   for (const [line, want] of cases) assert.strictEqual(parseMoveLine(line), want, line);
-  assert.deepStrictEqual(parseClaimLine('1/2-1/2 {Draw by Repetition}'), { result: '1/2-1/2', text: '1/2-1/2 {Draw by Repetition}' });
+  assert.deepStrictEqual(parseClaimLine('1/2-1/2 {Draw by Repetition}'), {
+    result: '1/2-1/2',
+    text: '1/2-1/2 {Draw by Repetition}',
+  });
   assert.strictEqual(parseClaimLine('0-1 {Black mates}').result, '0-1');
   assert.strictEqual(parseClaimLine('1-0').result, '1-0');
   assert.strictEqual(parseClaimLine('resign'), null);
@@ -39,7 +42,8 @@ test('move text: castling by the king, promotions need their piece, nothing ille
   assert.strictEqual(applyMoveText(promo(), 'e7e8'), null);
   assert.strictEqual(applyMoveText(promo(), 'e7e8n').san, 'e8=N');
   assert.strictEqual(applyMoveText(new Chess(), 'e2e4q'), null);
-  for (const bad of ['e2e5', '--', '0000', 'a1a1', 'Ke2']) assert.strictEqual(applyMoveText(new Chess(), bad), null, bad);
+  for (const bad of ['e2e5', '--', '0000', 'a1a1', 'Ke2'])
+    assert.strictEqual(applyMoveText(new Chess(), bad), null, bad);
   assert.strictEqual(applyMoveText(new Chess(), 'Nf3').san, 'Nf3');
 });
 
@@ -105,7 +109,24 @@ test('book lines: the loader reads the first 31 plies, and bad piece boundaries 
   const san = [];
   // A long quiet game: knights shuffle, with pawn moves to keep it from repeating.
   const cycle = ['Nf3', 'Nf6', 'Ng1', 'Ng8'];
-  const pawns = ['a3', 'a6', 'b3', 'b6', 'c3', 'c6', 'd3', 'd6', 'e3', 'e6', 'h3', 'h6', 'a4', 'a5', 'b4', 'b5'];
+  const pawns = [
+    'a3',
+    'a6',
+    'b3',
+    'b6',
+    'c3',
+    'c6',
+    'd3',
+    'd6',
+    'e3',
+    'e6',
+    'h3',
+    'h6',
+    'a4',
+    'a5',
+    'b4',
+    'b5',
+  ];
   for (let i = 0; san.length < 100; i++) {
     for (const m of cycle) san.push(chess.move(m).san);
     san.push(chess.move(pawns[(2 * i) % 16]).san, chess.move(pawns[(2 * i + 1) % 16]).san);
@@ -117,12 +138,25 @@ test('book lines: the loader reads the first 31 plies, and bad piece boundaries 
   const verdict = bookLineProblem(line, san);
   const boundaryChars = [];
   for (let at = 254; at < line.length; at += 254) boundaryChars.push(line[at]);
-  assert.strictEqual(verdict === null, !boundaryChars.some((c) => c === '1'), `${verdict} / ${boundaryChars}`);
+  assert.strictEqual(
+    verdict === null,
+    !boundaryChars.some((c) => c === '1'),
+    `${verdict} / ${boundaryChars}`,
+  );
   // Force a "1" onto the first boundary: pad the line so that a move number lands there.
   const padded = ' '.repeat(254 - line.indexOf(' 10.') - 1) + line;
   assert.strictEqual(padded[254], '1');
   assert.match(bookLineProblem(padded, san), /starts with "1"/);
   // Moves so long that ply 31 falls outside the first piece.
-  const long = bookMovetext(san.map((s) => s.padEnd(12, '+')), '*');
-  assert.match(bookLineProblem(long, san.map((s) => s.padEnd(12, '+'))), /first piece/);
+  const long = bookMovetext(
+    san.map((s) => s.padEnd(12, '+')),
+    '*',
+  );
+  assert.match(
+    bookLineProblem(
+      long,
+      san.map((s) => s.padEnd(12, '+')),
+    ),
+    /first piece/,
+  );
 });

@@ -16,10 +16,15 @@ const fake = (args = '') => `${process.execPath} ${FAKE} ${args}`.trim();
 
 function runReferee(args) {
   const out = fs.mkdtempSync(path.join(os.tmpdir(), 'referee-test-'));
-  const res = spawnSync(process.execPath, [REFEREE, '--out', out, ...args], { encoding: 'utf8', timeout: 120000 });
+  const res = spawnSync(process.execPath, [REFEREE, '--out', out, ...args], {
+    encoding: 'utf8',
+    timeout: 120000,
+  });
   const summaryPath = path.join(out, 'summary.json');
   const summary = fs.existsSync(summaryPath) ? JSON.parse(fs.readFileSync(summaryPath, 'utf8')) : null;
-  const pgn = fs.existsSync(path.join(out, 'games.pgn')) ? fs.readFileSync(path.join(out, 'games.pgn'), 'utf8') : '';
+  const pgn = fs.existsSync(path.join(out, 'games.pgn'))
+    ? fs.readFileSync(path.join(out, 'games.pgn'), 'utf8')
+    : '';
   return { status: res.status, stdout: res.stdout, stderr: res.stderr, summary, pgn, out };
 }
 
@@ -51,13 +56,27 @@ const FAULT_CASES = [
 for (const c of FAULT_CASES) {
   test(`a ${c.fault} fault of our engine is counted and loses`, () => {
     const r = runReferee([
-      '--engine', fake(`--name Ours --fault ${c.fault} --at ${c.at}`),
-      '--opponent', `clean=${fake('--name Clean')}`,
-      '--games', '1', '--tc', '1+0', '--grace', '1', '--concurrency', '1', '--max-moves', '60',
+      '--engine',
+      fake(`--name Ours --fault ${c.fault} --at ${c.at}`),
+      '--opponent',
+      `clean=${fake('--name Clean')}`,
+      '--games',
+      '1',
+      '--tc',
+      '1+0',
+      '--grace',
+      '1',
+      '--concurrency',
+      '1',
+      '--max-moves',
+      '60',
     ]);
     assert.strictEqual(r.status, 1, r.stdout + r.stderr);
     const faults = r.summary.faults.filter((f) => f.engine === 'Ours');
-    assert.deepStrictEqual(faults.map((f) => f.type), [c.type]);
+    assert.deepStrictEqual(
+      faults.map((f) => f.type),
+      [c.type],
+    );
     const g = r.summary.groups[0];
     assert.strictEqual(g.ours[c.type], 1);
     assert.strictEqual(g.losses, 1);
@@ -71,9 +90,20 @@ test('clean play exits 0, and a true mate claim is no fault', () => {
   // Fool's mate: after 1.f3 e5 2.g4 our engine, Black, mates with Qh4 and says so.
   const openings = writeOpenings(['f3 e5 g4 ; fool']);
   const r = runReferee([
-    '--engine', fake('--name Ours --script d8h4 --announce'),
-    '--opponent', `clean=${fake('--name Clean')}`,
-    '--openings', openings, '--games', '2', '--tc', '1+0', '--concurrency', '2', '--max-moves', '30',
+    '--engine',
+    fake('--name Ours --script d8h4 --announce'),
+    '--opponent',
+    `clean=${fake('--name Clean')}`,
+    '--openings',
+    openings,
+    '--games',
+    '2',
+    '--tc',
+    '1+0',
+    '--concurrency',
+    '2',
+    '--max-moves',
+    '30',
   ]);
   assert.strictEqual(r.status, 0, r.stdout + r.stderr);
   assert.deepStrictEqual(r.summary.faults, []);
@@ -91,13 +121,27 @@ test("a result line after the game's end speaks of the engine's own last move", 
   // for the position after its own move, not the one the game stopped in.
   const openings = writeOpenings(['f3 e5 ; fool']);
   const r = runReferee([
-    '--engine', fake('--name Ours --script d8h4 --announce'),
-    '--opponent', `clean=${fake('--name Clean --script g2g4 --fault claim --at 1 --claim "1-0 {White mates}"')}`,
-    '--openings', openings, '--games', '2', '--tc', '1+0', '--concurrency', '2', '--max-moves', '30',
+    '--engine',
+    fake('--name Ours --script d8h4 --announce'),
+    '--opponent',
+    `clean=${fake('--name Clean --script g2g4 --fault claim --at 1 --claim "1-0 {White mates}"')}`,
+    '--openings',
+    openings,
+    '--games',
+    '2',
+    '--tc',
+    '1+0',
+    '--concurrency',
+    '2',
+    '--max-moves',
+    '30',
   ]);
   assert.strictEqual(r.status, 0, r.stdout + r.stderr);
   // In round 1 Clean is Black, so its "1-0" is a resignation rather than a false claim.
-  assert.deepStrictEqual(r.summary.faults.map((f) => `${f.round} ${f.engine} ${f.type}`), ['2 Clean falseClaim']);
+  assert.deepStrictEqual(
+    r.summary.faults.map((f) => `${f.round} ${f.engine} ${f.type}`),
+    ['2 Clean falseClaim'],
+  );
   const mate = r.summary.claims.find((c) => c.round === 2 && c.engine === 'Ours');
   assert.deepStrictEqual([mate.text, mate.holds, mate.ply], ['0-1 {Black mates}', true, 4]);
 });
@@ -105,12 +149,28 @@ test("a result line after the game's end speaks of the engine's own last move", 
 test('a mate played too late costs the game on time but its claim is no false claim', () => {
   const openings = writeOpenings(['f3 e5 g4 ; fool']);
   const r = runReferee([
-    '--engine', fake('--name Ours --script d8h4 --announce --fault slow --at 1'),
-    '--opponent', `clean=${fake('--name Clean')}`,
-    '--openings', openings, '--games', '2', '--tc', '1+0', '--grace', '3', '--concurrency', '2', '--max-moves', '30',
+    '--engine',
+    fake('--name Ours --script d8h4 --announce --fault slow --at 1'),
+    '--opponent',
+    `clean=${fake('--name Clean')}`,
+    '--openings',
+    openings,
+    '--games',
+    '2',
+    '--tc',
+    '1+0',
+    '--grace',
+    '3',
+    '--concurrency',
+    '2',
+    '--max-moves',
+    '30',
   ]);
   assert.strictEqual(r.status, 1, r.stdout + r.stderr);
-  assert.deepStrictEqual(r.summary.faults.map((f) => `${f.round} ${f.engine} ${f.type}`).sort(), ['1 Ours forfeit', '2 Ours forfeit']);
+  assert.deepStrictEqual(r.summary.faults.map((f) => `${f.round} ${f.engine} ${f.type}`).sort(), [
+    '1 Ours forfeit',
+    '2 Ours forfeit',
+  ]);
   const mate = r.summary.claims.find((c) => c.round === 2 && c.engine === 'Ours');
   assert.deepStrictEqual([mate.text, mate.holds], ['0-1 {Black mates}', true]);
 });
@@ -121,9 +181,26 @@ test('fairymax against fairymax: PGN that chess.js reads, results that match the
     t.skip('fairymax is not installed (apt-get install -y fairymax)');
     return;
   }
-  const r = runReferee(['--engine', bin, '--opponent', 'fairymax', '--games', '2', '--tc', '2+0.02', '--concurrency', '2']);
-  assert.match(r.stdout, /^MATCH .* vs fairymax tc 2\+0\.02 ponder off: games 2, W \d+ D \d+ L \d+, score [\d.]+%, Elo /m);
-  assert.match(r.stdout, /^ {2}faults .*: illegal moves \d+, forfeits \d+, crashes \d+, stalls \d+, false claims \d+/m);
+  const r = runReferee([
+    '--engine',
+    bin,
+    '--opponent',
+    'fairymax',
+    '--games',
+    '2',
+    '--tc',
+    '2+0.02',
+    '--concurrency',
+    '2',
+  ]);
+  assert.match(
+    r.stdout,
+    /^MATCH .* vs fairymax tc 2\+0\.02 ponder off: games 2, W \d+ D \d+ L \d+, score [\d.]+%, Elo /m,
+  );
+  assert.match(
+    r.stdout,
+    /^ {2}faults .*: illegal moves \d+, forfeits \d+, crashes \d+, stalls \d+, false claims \d+/m,
+  );
   const games = splitGames(r.pgn);
   assert.strictEqual(games.length, 2);
   for (const g of games) {

@@ -74,7 +74,8 @@ function think() {
   const finish = () => {
     say(line);
     if (fault === 'claim') say(opt.claim);
-    if (opt.announce && chess.isCheckmate()) say(chess.turn() === 'w' ? '0-1 {Black mates}' : '1-0 {White mates}');
+    if (opt.announce && chess.isCheckmate())
+      say(chess.turn() === 'w' ? '0-1 {Black mates}' : '1-0 {White mates}');
   };
   if (fault === 'slow') setTimeout(finish, timeLeftCs * 10 + 300);
   else finish();
@@ -109,12 +110,25 @@ function onCommand(line) {
     case 'time':
       timeLeftCs = Number(rest[0]) || 0;
       return;
-    case 'protover': case 'accepted': case 'rejected': case 'otim': case 'level': case 'post':
-    case 'nopost': case 'hard': case 'easy': case 'result': case '':
+    case 'protover':
+    case 'accepted':
+    case 'rejected':
+    case 'otim':
+    case 'level':
+    case 'post':
+    case 'nopost':
+    case 'hard':
+    case 'easy':
+    case 'result':
+    case '':
       return;
     default:
       try {
-        chess.move(/^[a-h][1-8][a-h][1-8]/.test(word) ? { from: word.slice(0, 2), to: word.slice(2, 4), promotion: word[4] } : word);
+        chess.move(
+          /^[a-h][1-8][a-h][1-8]/.test(word)
+            ? { from: word.slice(0, 2), to: word.slice(2, 4), promotion: word[4] }
+            : word,
+        );
       } catch {
         say(`Illegal move: ${word}`);
         return;
