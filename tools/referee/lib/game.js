@@ -107,326 +107,400 @@ function engineMoveText(engine, mv) {
   return engine.features.usermove ? `usermove ${text}` : text;
 }
 
+// The state of one game: both engines, both clocks, the board and everything the record keeps.
+function newGame(opts) {
+  const log = new GameLog(opts.logPath);
+  return {
+    opts,
+    log,
+    tc: opts.tc,
+    marginMs: opts.marginMs ?? 0,
+    graceMs: opts.graceMs ?? 5000,
+    maxMoves: opts.maxMoves ?? 300,
+    engines: { w: new Engine(opts.white, 'W', log), b: new Engine(opts.black, 'B', log) },
+    clocks: { w: new Clock(opts.tc), b: new Clock(opts.tc) },
+    chess: new Chess(),
+    sanMoves: [],
+    // The ply up to which each engine has been told the game.
+    knownPly: { w: 0, b: 0 },
+    // Moves an engine printed after the game had ended: they are not part of the game, but a
+    // result line that follows them speaks of the position they lead to.
+    movesAfterEnd: { w: [], b: [] },
+    started: { w: false, b: false },
+    faults: [],
+    claims: [],
+    complaints: [],
+    moveTimes: { w: [], b: [] },
+    waitingFor: null,
+    turnStart: 0n,
+    stallTimer: null,
+    over: false,
+    finish: null,
+    gameStart: Date.now(),
+  };
+}
+
+const engineName = (g, s) => g.engines[s].displayName;
+
+function recordFault(g, s, type, detail) {
+  const f = {
+    side: s,
+    engine: engineName(g, s),
+    type,
+    detail,
+    ply: g.sanMoves.length,
+    context: g.log.context(),
+  };
+  g.faults.push(f);
+  g.log.note(`FAULT ${type} by ${colourName(s)} (${engineName(g, s)}): ${detail}`);
+  return f;
+}
+
+function positionAt(g, ply) {
+  if (ply === g.sanMoves.length) return g.chess;
+  const c = new Chess();
+  for (let i = 0; i < ply; i++) c.move(g.sanMoves[i]);
+  return c;
+}
+
+// The position as the engine of side s knows it.
+function enginePosition(g, s) {
+  if (g.movesAfterEnd[s].length === 0) return positionAt(g, g.knownPly[s]);
+  const c = new Chess();
+  for (let i = 0; i < g.knownPly[s]; i++) c.move(g.sanMoves[i]);
+  for (const san of g.movesAfterEnd[s]) c.move(san);
+  return c;
+}
+
+function trackMoveAfterEnd(g, s, text) {
+  const pos = enginePosition(g, s);
+  if (pos.turn() !== s) return;
+  const mv = applyMoveText(pos, text);
+  if (mv) {
+    g.movesAfterEnd[s].push(mv.san);
+    g.log.note(`${colourName(s)} moved ${mv.san} after the end; its result lines now refer to that position`);
+  }
+}
+
 /**
  * Plays one game. opts: { white, black: engine specs { name, cmd, cwd }, opening: { name, san,
  * coords }, tc, ponder, post, maxMoves, marginMs, graceMs, logPath, round, acceptMinorDraws }.
  */
 function playGame(opts) {
-  const log = new GameLog(opts.logPath);
-  const tc = opts.tc;
-  const marginMs = opts.marginMs ?? 0;
-  const graceMs = opts.graceMs ?? 5000;
-  const maxMoves = opts.maxMoves ?? 300;
-  const engines = { w: new Engine(opts.white, 'W', log), b: new Engine(opts.black, 'B', log) };
-  const clocks = { w: new Clock(tc), b: new Clock(tc) };
-  const chess = new Chess();
-  const sanMoves = [];
-  const knownPly = { w: 0, b: 0 };
-  // Moves an engine printed after the game had ended: they are not part of the game, but a
-  // result line that follows them speaks of the position they lead to.
-  const movesAfterEnd = { w: [], b: [] };
-  const started = { w: false, b: false };
-  const faults = [];
-  const claims = [];
-  const complaints = [];
-  const moveTimes = { w: [], b: [] };
-  let waitingFor = null;
-  let turnStart = 0n;
-  let stallTimer = null;
-  let over = false;
-  let finishGame = null;
-  const gameStart = Date.now();
-
-  const name = (s) => engines[s].displayName;
-
-  const fault = (s, type, detail) => {
-    const f = { side: s, engine: name(s), type, detail, ply: sanMoves.length, context: log.context() };
-    faults.push(f);
-    log.note(`FAULT ${type} by ${colourName(s)} (${name(s)}): ${detail}`);
-    return f;
-  };
-
-  const positionAt = (ply) => {
-    if (ply === sanMoves.length) return chess;
-    const c = new Chess();
-    for (let i = 0; i < ply; i++) c.move(sanMoves[i]);
-    return c;
-  };
-
-  // The position as the engine of side s knows it.
-  const enginePosition = (s) => {
-    if (movesAfterEnd[s].length === 0) return positionAt(knownPly[s]);
-    const c = new Chess();
-    for (let i = 0; i < knownPly[s]; i++) c.move(sanMoves[i]);
-    for (const san of movesAfterEnd[s]) c.move(san);
-    return c;
-  };
-
-  const trackMoveAfterEnd = (s, text) => {
-    const pos = enginePosition(s);
-    if (pos.turn() !== s) return;
-    const mv = applyMoveText(pos, text);
-    if (mv) {
-      movesAfterEnd[s].push(mv.san);
-      log.note(`${colourName(s)} moved ${mv.san} after the end; its result lines now refer to that position`);
-    }
-  };
-
+  const g = newGame(opts);
   return new Promise((resolve) => {
-    finishGame = resolve;
-    run().catch((err) => {
-      log.note(`referee error: ${err.stack || err}`);
-      end('*', 'unterminated', `referee error: ${err.message}`);
+    g.finish = resolve;
+    runGame(g).catch((err) => {
+      g.log.note(`referee error: ${err.stack || err}`);
+      endGame(g, '*', 'unterminated', `referee error: ${err.message}`);
     });
   });
+}
 
-  async function run() {
-    for (const s of SIDES) {
-      engines[s].lineHandler = (line, now, isErr) => onLine(s, line, now, isErr);
-      engines[s].start();
-    }
-    const hs = await Promise.all(SIDES.map((s) => engines[s].handshake()));
-    for (const [i, s] of SIDES.entries()) {
-      log.note(`${colourName(s)} handshake: ${hs[i]}; features ${JSON.stringify(engines[s].features)}`);
-    }
-    for (const s of SIDES) {
-      if (engines[s].exited) {
-        fault(s, 'crash', `exited during start-up: ${JSON.stringify(engines[s].exitInfo)}`);
-      }
-    }
-    if (faults.length) {
-      const crashed = faults.map((f) => f.side);
-      const result = crashed.length === 2 ? '*' : winFor(other(crashed[0]));
-      return end(result, 'abandoned', `${crashed.map((s) => name(s)).join(' and ')} exited during start-up`);
-    }
-    for (const s of SIDES) engines[s].exitHandler = (info) => onExit(s, info);
+async function runGame(g) {
+  if (!(await startEngines(g))) return;
+  setUpBoards(g);
+  await Promise.all(SIDES.map((s) => g.engines[s].sync()));
+  if (g.over) return;
+  startTurn(g, null);
+}
 
-    for (const s of SIDES) {
-      const e = engines[s];
-      e.send('new');
-      e.send(levelCommand(tc));
-      e.send(opts.post === false ? 'nopost' : 'post');
-      e.send(opts.ponder ? 'hard' : 'easy');
-      e.send('force');
-    }
-    for (const [i, san] of opts.opening.san.entries()) {
-      const mv = chess.move(san);
-      sanMoves.push(mv.san);
-      for (const s of SIDES) engines[s].send(engineMoveText(engines[s], mv));
-      if (i === opts.opening.san.length - 1) log.note(`opening ${opts.opening.name}: ${sanMoves.join(' ')}`);
-    }
-    knownPly.w = knownPly.b = sanMoves.length;
-    await Promise.all(SIDES.map((s) => engines[s].sync()));
-    if (over) return;
-    startTurn(null);
+// Starts both engines and waits for their handshakes; false when the game ended because an
+// engine did not survive its start-up.
+async function startEngines(g) {
+  for (const s of SIDES) {
+    g.engines[s].lineHandler = (line, now, isErr) => onEngineLine(g, s, line, now, isErr);
+    g.engines[s].start();
   }
-
-  // Tells the side to move its clock (and the opponent's move, if any) and starts its clock.
-  function startTurn(lastMove) {
-    const s = chess.turn();
-    const e = engines[s];
-    if (e.features.time !== false) {
-      e.send(`time ${clocks[s].centiseconds()}`);
-      e.send(`otim ${clocks[other(s)].centiseconds()}`);
-    }
-    if (lastMove) {
-      e.send(engineMoveText(e, lastMove));
-      knownPly[s] = sanMoves.length;
-    }
-    if (!started[s]) {
-      e.send('go');
-      started[s] = true;
-    }
-    waitingFor = s;
-    turnStart = process.hrtime.bigint();
-    const limit = Math.max(0, clocks[s].remainingMs) + graceMs;
-    stallTimer = setTimeout(() => {
-      stallTimer = null;
-      if (over || waitingFor !== s) return;
-      fault(
-        s,
-        'stall',
-        `no move within ${(limit / 1000).toFixed(2)} s (clock ${(clocks[s].remainingMs / 1000).toFixed(2)} s + ${graceMs / 1000} s grace)`,
-      );
-      end(winFor(other(s)), 'abandoned', `${name(s)} stalled`);
-    }, limit);
+  const hs = await Promise.all(SIDES.map((s) => g.engines[s].handshake()));
+  for (const [i, s] of SIDES.entries()) {
+    g.log.note(`${colourName(s)} handshake: ${hs[i]}; features ${JSON.stringify(g.engines[s].features)}`);
   }
-
-  function onLine(s, line, now, isErr) {
-    if (isErr) {
-      if (/^\s*(Illegal move|Error)/i.test(line))
-        complaints.push({ side: s, engine: name(s), text: line.trim(), ply: knownPly[s] });
-      return;
+  for (const s of SIDES) {
+    if (g.engines[s].exited) {
+      recordFault(g, s, 'crash', `exited during start-up: ${JSON.stringify(g.engines[s].exitInfo)}`);
     }
-    const claim = parseClaimLine(line);
-    if (claim) return onClaim(s, claim);
-    if (over) {
-      const late = parseMoveLine(line);
-      if (late !== null) trackMoveAfterEnd(s, late);
-      return;
-    }
-    if (/^\s*resign\s*$/.test(line)) {
-      return end(winFor(other(s)), 'normal', `${name(s)} resigns`);
-    }
-    if (/^\s*(Illegal move|Error|UNKNOWN COMMAND)/i.test(line)) {
-      complaints.push({ side: s, engine: name(s), text: line.trim(), ply: knownPly[s] });
-      return;
-    }
-    const moveText = parseMoveLine(line);
-    if (moveText !== null) onMove(s, moveText, now);
   }
-
-  function onMove(s, text, now) {
-    if (waitingFor !== s || chess.turn() !== s) {
-      fault(s, 'illegal', `move "${text}" out of turn (${colourName(chess.turn())} to move)`);
-      return end(winFor(other(s)), 'rules infraction', `${name(s)} moved out of turn`);
-    }
-    if (stallTimer) clearTimeout(stallTimer);
-    stallTimer = null;
-    waitingFor = null;
-    const elapsedMs = Number(now - turnStart) / 1e6;
-    const moveNumber = chess.moveNumber();
-    const before = clocks[s].remainingMs;
-    moveTimes[s].push(elapsedMs);
-    if (!clocks[s].charge(elapsedMs, moveNumber, marginMs)) {
-      fault(
-        s,
-        'forfeit',
-        `move "${text}" after ${(elapsedMs / 1000).toFixed(3)} s with ${(before / 1000).toFixed(3)} s on the clock`,
-      );
-      const result = onlyKing(chess, other(s)) ? '1/2-1/2' : winFor(other(s));
-      end(result, 'time forfeit', `${name(s)} forfeits on time`);
-      // The late move stays out of the game, but the engine has played it on its board.
-      trackMoveAfterEnd(s, text);
-      return;
-    }
-    const mv = applyMoveText(chess, text);
-    if (!mv) {
-      fault(s, 'illegal', `illegal move "${text}" in ${chess.fen()}`);
-      return end(winFor(other(s)), 'rules infraction', `${name(s)} played the illegal move ${text}`);
-    }
-    sanMoves.push(mv.san);
-    knownPly[s] = sanMoves.length;
-    log.note(
-      `${colourName(s)} ${moveNumber}${s === 'w' ? '.' : '...'} ${mv.san} in ${(elapsedMs / 1000).toFixed(3)} s, clock ${(clocks[s].remainingMs / 1000).toFixed(3)} s`,
-    );
-    const rule = ruleResult(chess);
-    if (rule) return end(rule.result, 'normal', rule.reason, mv);
-    if (sanMoves.length >= 2 * maxMoves) {
-      return end('1/2-1/2', 'adjudication', `draw by the ${maxMoves}-move limit`, mv);
-    }
-    startTurn(mv);
-  }
-
-  function onClaim(s, claim) {
-    const pos = enginePosition(s);
-    const plyKnown = knownPly[s] + movesAfterEnd[s].length;
-    const holds = claimHolds(pos, claim.result);
-    const resigns = claim.result === winFor(other(s));
-    const minorDraw = !holds && claim.result === '1/2-1/2' && opts.acceptMinorDraws && minorPiecesOnly(pos);
-    claims.push({
-      side: s,
-      engine: name(s),
-      text: claim.text,
-      ply: plyKnown,
-      holds: holds || minorDraw,
-      minorDraw,
-    });
-    if (holds) {
-      log.note(`${colourName(s)} claim "${claim.text}" holds`);
-      return;
-    }
-    if (minorDraw) {
-      log.note(`${colourName(s)} claim "${claim.text}" accepted: a minor piece at most on each side`);
-      if (!over)
-        end('1/2-1/2', 'adjudication', `draw claimed by ${name(s)} with a minor piece at most on each side`);
-      return;
-    }
-    if (resigns) {
-      if (!over) end(claim.result, 'normal', `${name(s)} resigns`);
-      return;
-    }
-    const note =
-      claim.result === '1/2-1/2' && minorPiecesOnly(pos)
-        ? ' (a minor piece at most on each side: mate is still possible)'
-        : '';
-    fault(
-      s,
-      'falseClaim',
-      `claimed "${claim.text}" at ply ${plyKnown} (${pos.fen()}), which the rules do not give${note}`,
-    );
-    if (!over) end(winFor(other(s)), 'rules infraction', `${name(s)} made a false result claim`);
-  }
-
-  function onExit(s, info) {
-    if (over) return;
-    fault(
-      s,
-      'crash',
-      `exited during the game: code=${info.code} signal=${info.signal}${info.error ? ' ' + info.error : ''}`,
-    );
-    end(winFor(other(s)), 'abandoned', `${name(s)} exited`);
-  }
-
-  // Ends the game: the last move goes to the other engine (so it can see the end and claim),
-  // the result goes to both, then both are shut down.
-  async function end(result, termination, reason, lastMove) {
-    if (over) return;
-    over = true;
-    waitingFor = null;
-    if (stallTimer) clearTimeout(stallTimer);
-    stallTimer = null;
-    log.note(`game over: ${result} (${termination}: ${reason})`);
-    if (lastMove) {
-      const s = chess.turn();
-      const e = engines[s];
-      if (!e.exited) {
-        if (e.features.time !== false) {
-          e.send(`time ${clocks[s].centiseconds()}`);
-          e.send(`otim ${clocks[other(s)].centiseconds()}`);
-        }
-        e.send(engineMoveText(e, lastMove));
-        knownPly[s] = sanMoves.length;
-      }
-    }
-    // A moment for result lines that follow the final move.
-    await new Promise((r) => setTimeout(r, 300));
-    for (const s of SIDES) {
-      const e = engines[s];
-      e.lineHandler = null;
-      e.exitHandler = null;
-      if (!e.exited) e.send(`result ${result} {${reason}}`);
-    }
-    const exits = await Promise.all(SIDES.map((s) => engines[s].stop()));
-    SIDES.forEach((s, i) => {
-      const info = exits[i];
-      const e = engines[s];
-      const crashedBefore = faults.some((f) => f.side === s && f.type === 'crash');
-      if (!crashedBefore && info && info.signal && !e.killedByUs) {
-        fault(s, 'crash', `died on shutdown: signal ${info.signal}`);
-      }
-      if (!info) log.note(`${colourName(s)} could not be stopped`);
-    });
-    await log.close();
-    finishGame({
-      round: opts.round,
-      white: name('w'),
-      black: name('b'),
-      opening: opts.opening.name,
+  if (g.faults.length) {
+    const crashed = g.faults.map((f) => f.side);
+    const result = crashed.length === 2 ? '*' : winFor(other(crashed[0]));
+    await endGame(
+      g,
       result,
-      termination,
-      reason,
-      san: sanMoves,
-      plies: sanMoves.length,
-      faults,
-      claims,
-      complaints,
-      moveTimes,
-      clocks: { w: clocks.w.remainingMs, b: clocks.b.remainingMs },
-      durationMs: Date.now() - gameStart,
-      logPath: opts.logPath,
-    });
+      'abandoned',
+      `${crashed.map((s) => engineName(g, s)).join(' and ')} exited during start-up`,
+    );
+    return false;
   }
+  for (const s of SIDES) g.engines[s].exitHandler = (info) => onEngineExit(g, s, info);
+  return true;
+}
+
+// A new game, the time control and the modes for both engines, then the opening's moves.
+function setUpBoards(g) {
+  for (const s of SIDES) {
+    const e = g.engines[s];
+    e.send('new');
+    e.send(levelCommand(g.tc));
+    e.send(g.opts.post === false ? 'nopost' : 'post');
+    e.send(g.opts.ponder ? 'hard' : 'easy');
+    e.send('force');
+  }
+  const opening = g.opts.opening;
+  for (const [i, san] of opening.san.entries()) {
+    const mv = g.chess.move(san);
+    g.sanMoves.push(mv.san);
+    for (const s of SIDES) g.engines[s].send(engineMoveText(g.engines[s], mv));
+    if (i === opening.san.length - 1) g.log.note(`opening ${opening.name}: ${g.sanMoves.join(' ')}`);
+  }
+  g.knownPly.w = g.knownPly.b = g.sanMoves.length;
+}
+
+// Tells the side to move its clock (and the opponent's move, if any) and starts its clock.
+function startTurn(g, lastMove) {
+  const s = g.chess.turn();
+  const e = g.engines[s];
+  if (e.features.time !== false) {
+    e.send(`time ${g.clocks[s].centiseconds()}`);
+    e.send(`otim ${g.clocks[other(s)].centiseconds()}`);
+  }
+  if (lastMove) {
+    e.send(engineMoveText(e, lastMove));
+    g.knownPly[s] = g.sanMoves.length;
+  }
+  if (!g.started[s]) {
+    e.send('go');
+    g.started[s] = true;
+  }
+  g.waitingFor = s;
+  g.turnStart = process.hrtime.bigint();
+  armStallTimer(g, s);
+}
+
+// A side that says nothing within its clock plus the grace time has stalled.
+function armStallTimer(g, s) {
+  const limit = Math.max(0, g.clocks[s].remainingMs) + g.graceMs;
+  g.stallTimer = setTimeout(() => {
+    g.stallTimer = null;
+    if (g.over || g.waitingFor !== s) return;
+    recordFault(
+      g,
+      s,
+      'stall',
+      `no move within ${(limit / 1000).toFixed(2)} s (clock ${(g.clocks[s].remainingMs / 1000).toFixed(2)} s + ${g.graceMs / 1000} s grace)`,
+    );
+    endGame(g, winFor(other(s)), 'abandoned', `${engineName(g, s)} stalled`);
+  }, limit);
+}
+
+function clearStallTimer(g) {
+  if (g.stallTimer) clearTimeout(g.stallTimer);
+  g.stallTimer = null;
+}
+
+function addComplaint(g, s, line) {
+  g.complaints.push({ side: s, engine: engineName(g, s), text: line.trim(), ply: g.knownPly[s] });
+}
+
+function onEngineLine(g, s, line, now, isErr) {
+  if (isErr) {
+    if (/^\s*(Illegal move|Error)/i.test(line)) addComplaint(g, s, line);
+    return;
+  }
+  const claim = parseClaimLine(line);
+  if (claim) return onClaim(g, s, claim);
+  if (g.over) {
+    const late = parseMoveLine(line);
+    if (late !== null) trackMoveAfterEnd(g, s, late);
+    return;
+  }
+  if (/^\s*resign\s*$/.test(line)) {
+    return endGame(g, winFor(other(s)), 'normal', `${engineName(g, s)} resigns`);
+  }
+  if (/^\s*(Illegal move|Error|UNKNOWN COMMAND)/i.test(line)) {
+    addComplaint(g, s, line);
+    return;
+  }
+  const moveText = parseMoveLine(line);
+  if (moveText !== null) onMove(g, s, moveText, now);
+}
+
+// Judges a move: in turn, in time and legal; then the game ends by the rules or goes on.
+function onMove(g, s, text, now) {
+  const chess = g.chess;
+  if (g.waitingFor !== s || chess.turn() !== s) {
+    recordFault(g, s, 'illegal', `move "${text}" out of turn (${colourName(chess.turn())} to move)`);
+    return endGame(g, winFor(other(s)), 'rules infraction', `${engineName(g, s)} moved out of turn`);
+  }
+  clearStallTimer(g);
+  g.waitingFor = null;
+  const elapsedMs = Number(now - g.turnStart) / 1e6;
+  const moveNumber = chess.moveNumber();
+  const clock = g.clocks[s];
+  const before = clock.remainingMs;
+  g.moveTimes[s].push(elapsedMs);
+  if (!clock.charge(elapsedMs, moveNumber, g.marginMs)) {
+    recordFault(
+      g,
+      s,
+      'forfeit',
+      `move "${text}" after ${(elapsedMs / 1000).toFixed(3)} s with ${(before / 1000).toFixed(3)} s on the clock`,
+    );
+    const result = onlyKing(chess, other(s)) ? '1/2-1/2' : winFor(other(s));
+    endGame(g, result, 'time forfeit', `${engineName(g, s)} forfeits on time`);
+    // The late move stays out of the game, but the engine has played it on its board.
+    trackMoveAfterEnd(g, s, text);
+    return;
+  }
+  const mv = applyMoveText(chess, text);
+  if (!mv) {
+    recordFault(g, s, 'illegal', `illegal move "${text}" in ${chess.fen()}`);
+    return endGame(
+      g,
+      winFor(other(s)),
+      'rules infraction',
+      `${engineName(g, s)} played the illegal move ${text}`,
+    );
+  }
+  g.sanMoves.push(mv.san);
+  g.knownPly[s] = g.sanMoves.length;
+  g.log.note(
+    `${colourName(s)} ${moveNumber}${s === 'w' ? '.' : '...'} ${mv.san} in ${(elapsedMs / 1000).toFixed(3)} s, clock ${(clock.remainingMs / 1000).toFixed(3)} s`,
+  );
+  const rule = ruleResult(chess);
+  if (rule) return endGame(g, rule.result, 'normal', rule.reason, mv);
+  if (g.sanMoves.length >= 2 * g.maxMoves) {
+    return endGame(g, '1/2-1/2', 'adjudication', `draw by the ${g.maxMoves}-move limit`, mv);
+  }
+  startTurn(g, mv);
+}
+
+// A result line: true, a resignation, a draw the minor-piece option accepts, or a fault.
+function onClaim(g, s, claim) {
+  const pos = enginePosition(g, s);
+  const plyKnown = g.knownPly[s] + g.movesAfterEnd[s].length;
+  const holds = claimHolds(pos, claim.result);
+  const resigns = claim.result === winFor(other(s));
+  const minorDraw = !holds && claim.result === '1/2-1/2' && g.opts.acceptMinorDraws && minorPiecesOnly(pos);
+  const name = engineName(g, s);
+  g.claims.push({
+    side: s,
+    engine: name,
+    text: claim.text,
+    ply: plyKnown,
+    holds: holds || minorDraw,
+    minorDraw,
+  });
+  if (holds) {
+    g.log.note(`${colourName(s)} claim "${claim.text}" holds`);
+    return;
+  }
+  if (minorDraw) {
+    g.log.note(`${colourName(s)} claim "${claim.text}" accepted: a minor piece at most on each side`);
+    if (!g.over) {
+      endGame(
+        g,
+        '1/2-1/2',
+        'adjudication',
+        `draw claimed by ${name} with a minor piece at most on each side`,
+      );
+    }
+    return;
+  }
+  if (resigns) {
+    if (!g.over) endGame(g, claim.result, 'normal', `${name} resigns`);
+    return;
+  }
+  const note =
+    claim.result === '1/2-1/2' && minorPiecesOnly(pos)
+      ? ' (a minor piece at most on each side: mate is still possible)'
+      : '';
+  recordFault(
+    g,
+    s,
+    'falseClaim',
+    `claimed "${claim.text}" at ply ${plyKnown} (${pos.fen()}), which the rules do not give${note}`,
+  );
+  if (!g.over) endGame(g, winFor(other(s)), 'rules infraction', `${name} made a false result claim`);
+}
+
+function onEngineExit(g, s, info) {
+  if (g.over) return;
+  recordFault(
+    g,
+    s,
+    'crash',
+    `exited during the game: code=${info.code} signal=${info.signal}${info.error ? ' ' + info.error : ''}`,
+  );
+  endGame(g, winFor(other(s)), 'abandoned', `${engineName(g, s)} exited`);
+}
+
+// Ends the game: the last move goes to the other engine (so it can see the end and claim),
+// the result goes to both, then both are shut down.
+async function endGame(g, result, termination, reason, lastMove) {
+  if (g.over) return;
+  g.over = true;
+  g.waitingFor = null;
+  clearStallTimer(g);
+  g.log.note(`game over: ${result} (${termination}: ${reason})`);
+  if (lastMove) tellFinalMove(g, lastMove);
+  // A moment for result lines that follow the final move.
+  await new Promise((r) => setTimeout(r, 300));
+  for (const s of SIDES) {
+    const e = g.engines[s];
+    e.lineHandler = null;
+    e.exitHandler = null;
+    if (!e.exited) e.send(`result ${result} {${reason}}`);
+  }
+  await stopEngines(g);
+  await g.log.close();
+  g.finish(gameRecord(g, result, termination, reason));
+}
+
+function tellFinalMove(g, lastMove) {
+  const s = g.chess.turn();
+  const e = g.engines[s];
+  if (e.exited) return;
+  if (e.features.time !== false) {
+    e.send(`time ${g.clocks[s].centiseconds()}`);
+    e.send(`otim ${g.clocks[other(s)].centiseconds()}`);
+  }
+  e.send(engineMoveText(e, lastMove));
+  g.knownPly[s] = g.sanMoves.length;
+}
+
+// Shuts both engines down; one that dies by a signal it was not sent has crashed.
+async function stopEngines(g) {
+  const exits = await Promise.all(SIDES.map((s) => g.engines[s].stop()));
+  SIDES.forEach((s, i) => {
+    const info = exits[i];
+    const crashedBefore = g.faults.some((f) => f.side === s && f.type === 'crash');
+    if (!crashedBefore && info && info.signal && !g.engines[s].killedByUs) {
+      recordFault(g, s, 'crash', `died on shutdown: signal ${info.signal}`);
+    }
+    if (!info) g.log.note(`${colourName(s)} could not be stopped`);
+  });
+}
+
+function gameRecord(g, result, termination, reason) {
+  return {
+    round: g.opts.round,
+    white: engineName(g, 'w'),
+    black: engineName(g, 'b'),
+    opening: g.opts.opening.name,
+    result,
+    termination,
+    reason,
+    san: g.sanMoves,
+    plies: g.sanMoves.length,
+    faults: g.faults,
+    claims: g.claims,
+    complaints: g.complaints,
+    moveTimes: g.moveTimes,
+    clocks: { w: g.clocks.w.remainingMs, b: g.clocks.b.remainingMs },
+    durationMs: Date.now() - g.gameStart,
+    logPath: g.opts.logPath,
+  };
 }
 
 module.exports = {
