@@ -81,7 +81,10 @@ test-sanitize:
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'long|match|referee'
 
+# The microbenchmarks need Google Benchmark: without it only kestrova-bench runs.
 bench: build
+	@if [ -x $(BUILD_DIR)/bench/kestrova-microbench ]; then ./$(BUILD_DIR)/bench/kestrova-microbench; \
+	else echo "Google Benchmark not found: no microbenchmarks (make deps-test installs it)"; fi
 	./$(BUILD_DIR)/kestrova-bench
 
 format: referee-deps
