@@ -77,15 +77,46 @@ extern Bitboard pieceSets[8];  // by piece code, both colours; [0] and [4] stay 
 extern Bitboard sideSets[2];   // by side, 0 White, 1 Black
 extern int32_t kingSquare[2];
 
-// stateFlags: bits 0-5 en-passant square (0 = none, a1 can never be one);
-// 0x40 White king-side, 0x80 Black king-side, 0x100 White queen-side,
-// 0x200 Black queen-side; bits 10-31 zero.
+// stateFlags:
+//   bits 0-5   en-passant square (0 = none: a1 can never be one)
+//   bit  6     White may castle king-side
+//   bit  7     Black may castle king-side
+//   bit  8     White may castle queen-side
+//   bit  9     Black may castle queen-side
+//   bits 10-31 zero
+// The king-side right of side is castleWhiteKing << side, and the same for
+// the queen side, so one shift serves both colours.
 extern uint32_t stateFlags;
+constexpr uint32_t epSquareMask = 0x3f;
+constexpr uint32_t castleWhiteKing = 0x40;
+constexpr uint32_t castleBlackKing = 0x80;
+constexpr uint32_t castleWhiteQueen = 0x100;
+constexpr uint32_t castleBlackQueen = 0x200;
+constexpr uint32_t castleRightsMask = castleWhiteKing | castleBlackKing | castleWhiteQueen | castleBlackQueen;
+constexpr uint32_t castleRightsOf(int side) { return (castleWhiteKing | castleWhiteQueen) << side; }
+static_assert(castleRightsMask == 0x3c0);
 
-// moveCounters: bits 0-10 history index (plies since the game's first move,
-// index into keyHistory), bits 11-31 half-move clock. A move adds 0x801,
-// a capture or pawn move then masks with 0x7ff.
+// moveCounters:
+//   bits 0-10  history index: plies since the game's first move (or since
+//              the last rebase), the index of the position in keyHistory
+//   bits 11-31 half-move clock: plies since the last capture or pawn move
+// A move adds oneMoveCounters (one ply to each field); a capture or pawn
+// move then masks with historyIndexMask, which resets the clock.
 extern uint32_t moveCounters;
+constexpr int halfMoveShift = 11;
+constexpr uint32_t historyIndexMask = (1u << halfMoveShift) - 1;
+constexpr uint32_t oneMoveCounters = (1u << halfMoveShift) | 1u;
+static_assert(historyIndexMask == 0x7ff && oneMoveCounters == 0x801);
+// The counters word at which the half-move clock reaches plies: compared
+// with the whole word, since the history index below never carries.
+constexpr uint32_t countersWithClock(uint32_t plies) { return plies << halfMoveShift; }
+// A repetition needs four plies without a capture or pawn move.
+constexpr uint32_t repetitionCounters = countersWithClock(4);
+// A hundred plies without a capture or pawn move end the game.
+constexpr uint32_t fiftyMoveCounters = countersWithClock(100);
+static_assert(repetitionCounters == 0x2000 && fiftyMoveCounters == 0x32000);
+inline uint32_t historyIndex() { return moveCounters & historyIndexMask; }
+inline uint32_t halfMoveClock() { return moveCounters >> halfMoveShift; }
 
 extern int32_t materialScore;  // White minus Black, by pieceValue
 extern uint64_t positionKey;   // Zobrist key of the piece placement only
@@ -96,10 +127,25 @@ extern uint32_t castleKeepMask[64];          // ANDed into the rights when a roo
 
 void initCastleKeepMask();
 
-constexpr uint32_t epSquareMask = 0x3f;
-constexpr uint32_t castleRightsMask = 0x3c0;
-constexpr uint32_t historyIndexMask = 0x7ff;
-constexpr uint32_t oneMoveCounters = 0x801;
+// Plies removed from the front of the game history when a long game is
+// rebased; the game's full-move count is historyOffset / 2 plus the count
+// that the history index gives.
+extern uint32_t historyOffset;
+int fullMovesDone();  // moves already played in the game, for the move line and the clock
+
+// The three words a move does not restore by itself: saved before a move is
+// made and put back after it has been made a second time.
+struct SavedWords {
+  uint32_t flags;
+  uint32_t counters;
+  int32_t material;
+};
+inline SavedWords saveWords() { return {stateFlags, moveCounters, materialScore}; }
+inline void restoreWords(const SavedWords &saved) {
+  stateFlags = saved.flags;
+  moveCounters = saved.counters;
+  materialScore = saved.material;
+}
 
 // ---------------------------------------------------------------------------
 // Zobrist keys
@@ -189,3 +235,17 @@ void initWeightTables();  // knightCentreBonus and kingCentreBonus
 // (the hash tables are static and already zero). Used by the engine, the
 // tools and the tests.
 void initBoardTables();
+
+// ---------------------------------------------------------------------------
+// Text input and FEN setup
+
+// Commands, FEN and book lines are all read in pieces of at most 254
+// characters, the size of the protocol's line buffer.
+constexpr int lineBufferSize = 255;
+
+extern const char pieceLetters[9];  // "*PNK.BRQ"
+extern const char *startFen;
+int pieceCodeOf(char letter, int &colour);  // 0 when the letter names no piece
+// Returns 1 when the position was set up, 0 when the text was refused (the
+// position is then untouched).
+int setupFen(const char *text);

@@ -12,13 +12,16 @@ uint64_t positionKey;
 uint64_t keyHistory[keyHistorySize];
 int32_t sideToMove;
 uint32_t castleKeepMask[64];
+uint32_t historyOffset;
+
+int fullMovesDone() { return static_cast<int>((historyIndex() >> 1) + (historyOffset >> 1)); }
 
 // A rook leaving or dying on its corner takes that corner's right with it;
 // the king's own squares need no entry, a king move clears both rights.
 void initCastleKeepMask() {
-  for (auto &mask : castleKeepMask) mask = 0x3ff;
-  castleKeepMask[7] &= ~0x40u;
-  castleKeepMask[63] &= ~0x80u;
-  castleKeepMask[0] &= ~0x100u;
-  castleKeepMask[56] &= ~0x200u;
+  for (auto &mask : castleKeepMask) mask = epSquareMask | castleRightsMask;
+  castleKeepMask[7] &= ~castleWhiteKing;
+  castleKeepMask[63] &= ~castleBlackKing;
+  castleKeepMask[0] &= ~castleWhiteQueen;
+  castleKeepMask[56] &= ~castleBlackQueen;
 }

@@ -3,17 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "protocol/protocol.h"
-
 Move bookLines[bookRows][bookPlies];
 int bookLineSide[bookRows];
 int bookCount[2];
 
 const char *bookFileName = "kesbook.pgn";
+int bookActive = 0;
 
 namespace {
 
-constexpr int deadLine = 2;
 constexpr int lastStoredPly = bookPlies - 2;
 
 // [White "Kestrova 5.2.3"] names the engine; only the first eight
@@ -39,7 +37,7 @@ void nextPair(const char *&cursor, char *white, char *black) {
 // position into the row. The first move that fails ends the line: its 0
 // ends the line for every reader anyway, and the moves after it would be
 // tried for a side that is not to move.
-void readMoveLine(const char *line, int row) {
+void readMoveLine(const char *line, int row, BookMovePlayer player) {
   Move *entries = bookLines[row];
   setupFen(startFen);
   int ply = 0;
@@ -49,28 +47,30 @@ void readMoveLine(const char *line, int row) {
   while (white[0] >= '1' && white[0] <= '9') {
     char text[lineBufferSize] = "";
     std::sscanf(white, "%*[^.].%254[^.]", text);
-    tryUserMove(text, 0, &entries[ply]);
+    player(text, 0, &entries[ply]);
     if (entries[ply++] == 0 || ply > lastStoredPly) break;
     if (black[0] == 0 || black[0] == '*') break;
-    tryUserMove(black, 1, &entries[ply]);
+    player(black, 1, &entries[ply]);
     if (entries[ply++] == 0 || ply > lastStoredPly) break;
     nextPair(cursor, white, black);
   }
   entries[ply] = 0;
   int side = bookLineSide[row];
-  if (entries[0] != 0 && side != deadLine) {
+  if (entries[0] != 0 && side != deadBookLine) {
     ++bookCount[side];
   } else {
-    bookLineSide[row] = deadLine;
+    bookLineSide[row] = deadBookLine;
   }
 }
 
 }  // namespace
 
-void loadBook() {
+void loadBook(BookMovePlayer player) {
+  // Replayed moves must not prune the lines being read.
+  bookActive = 0;
   std::FILE *file = std::fopen(bookFileName, "r");
   bookCount[0] = bookCount[1] = 0;
-  for (int &side : bookLineSide) side = deadLine;
+  for (int &side : bookLineSide) side = deadBookLine;
   if (file) {
     // Read in pieces as the command reader does; each piece is judged by its
     // first character.
@@ -80,16 +80,13 @@ void loadBook() {
       if (line[0] == '[') {
         readTag(line, row);
       } else if (line[0] == '1') {
-        readMoveLine(line, row++);
+        readMoveLine(line, row++, player);
       }
     }
     std::fclose(file);
     // Tags after the last move line marked a row that no line filled.
-    if (row < bookRows) bookLineSide[row] = deadLine;
+    if (row < bookRows) bookLineSide[row] = deadBookLine;
   }
   setupFen(startFen);
   bookActive = bookCount[0] > 0 || bookCount[1] > 0;
-  engineSide = 1;
-  // A book game that ended in mate or a draw must not stop the new game.
-  gameOver = 0;
 }

@@ -7,11 +7,22 @@
 constexpr int bookRows = 1024;
 constexpr int bookPlies = 32;  // at most 31 stored, then a 0
 extern Move bookLines[bookRows][bookPlies];
-extern int bookLineSide[bookRows];  // 0 White line, 1 Black line, 2 dead or not ours
+extern int bookLineSide[bookRows];  // 0 White line, 1 Black line, deadBookLine: dead or not ours
+constexpr int deadBookLine = 2;
 extern int bookCount[2];
 
 extern const char *bookFileName;  // "kesbook.pgn"
+extern int bookActive;            // a live line may still be followed in this game
 
-void loadBook();
-Move chooseBookMove(int side);  // stores the move in principalLine[0][0] too
+// Plays one move of a book line as a game move: the text, the side whose
+// move it is, and where the move word goes (0 when the text was refused).
+// Returns the game's result code, or a negative value when refused.
+using BookMovePlayer = int (*)(char *text, int side, Move *slot);
+
+// Reads the book and leaves the start position set up. Every line is
+// replayed from the start position through the player, so that a line is
+// read exactly as the same moves would be read in a game, and ends at the
+// first move the player refuses.
+void loadBook(BookMovePlayer player);
+Move chooseBookMove(int side);  // 0 when no live line of side has a move here
 void pruneBook(Move played);

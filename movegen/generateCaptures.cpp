@@ -21,20 +21,18 @@ int generateCaptures(Bitboard checkers, int side, int ply) {
 
   const Bitboard seventhRank = seventhRankOf(side);
   const int epSquare = static_cast<int>(stateFlags & epSquareMask);
-  const Move queenPromotion = static_cast<Move>(queen) << 12;
 
   for (Bitboard pawns = pieceSets[pawn] & mobile; pawns;) {
     int q = popLowestBit(pawns);
     Bitboard caps = pawnCaptureTargets[side][q] & opp;
     if (squareMask[q] & seventhRank) {
-      Move w = baseWord(q, pawn, side) | queenPromotion;
-      appendTargets(w, caps, pawnStepTargets[side][q] & empty, list, count);
+      appendTargets(q, pawn, side, caps, pawnStepTargets[side][q] & empty, list, count, queen);
       continue;
     }
     if (epSquare && (pawnCaptureTargets[side][q] & squareMask[epSquare]) &&
         !enPassantExposesKing(q, epSquare, side, kingSq))
       caps |= squareMask[epSquare];
-    appendTargets(baseWord(q, pawn, side), caps, 0, list, count);
+    appendTargets(q, pawn, side, caps, 0, list, count);
   }
 
   for (Bitboard pawns = pieceSets[pawn] & own & pinned; pawns;) {
@@ -43,33 +41,30 @@ int generateCaptures(Bitboard checkers, int side, int ply) {
     if (relation == sameRank) continue;
     bool promotes = (squareMask[q] & seventhRank) != 0;
     if (relation == sameFile) {
-      if (promotes)
-        appendTargets(baseWord(q, pawn, side) | queenPromotion, 0, pawnStepTargets[side][q] & empty, list,
-                      count);
+      if (promotes) appendTargets(q, pawn, side, 0, pawnStepTargets[side][q] & empty, list, count, queen);
       continue;
     }
     int row = side + (relation == sameDiag ? 2 : 4);
     Bitboard caps = (opp | (squareMask[epSquare] & enPassantRankOf(side))) & pawnCaptureTargets[row][q];
-    appendTargets(baseWord(q, pawn, side) | (promotes ? queenPromotion : 0), caps, 0, list, count);
+    appendTargets(q, pawn, side, caps, 0, list, count, promotes ? queen : noPiece);
   }
 
   for (Bitboard knights = pieceSets[knight] & mobile; knights;) {
     int q = popLowestBit(knights);
-    appendTargets(baseWord(q, knight, side), knightTargets[q] & opp, 0, list, count);
+    appendTargets(q, knight, side, knightTargets[q] & opp, 0, list, count);
   }
   for (Bitboard bishops = pieceSets[bishop] & mobile; bishops;) {
     int q = popLowestBit(bishops);
-    appendTargets(baseWord(q, bishop, side), (diagAttacks(q, occ) | antiDiagAttacks(q, occ)) & opp, 0, list,
-                  count);
+    appendTargets(q, bishop, side, (diagAttacks(q, occ) | antiDiagAttacks(q, occ)) & opp, 0, list, count);
   }
   for (Bitboard rooks = pieceSets[rook] & mobile; rooks;) {
     int q = popLowestBit(rooks);
-    appendTargets(baseWord(q, rook, side), (rankAttacks(q, occ) | fileAttacks(q, occ)) & opp, 0, list, count);
+    appendTargets(q, rook, side, (rankAttacks(q, occ) | fileAttacks(q, occ)) & opp, 0, list, count);
   }
   for (Bitboard queens = pieceSets[queen] & mobile; queens;) {
     int q = popLowestBit(queens);
     Bitboard a = rankAttacks(q, occ) | fileAttacks(q, occ) | diagAttacks(q, occ) | antiDiagAttacks(q, occ);
-    appendTargets(baseWord(q, queen, side), a & opp, 0, list, count);
+    appendTargets(q, queen, side, a & opp, 0, list, count);
   }
 
   // Along its pin line the only capture a pinned slider can make is the pinner.
@@ -77,7 +72,7 @@ int generateCaptures(Bitboard checkers, int side, int ply) {
     int q = popLowestBit(sliders);
     int code = pieceCodeAt(q);
     LineLookup along = pinLineLookup(code, lineRelation(q, kingSq));
-    if (along) appendTargets(baseWord(q, code, side), along(q, occ) & opp, 0, list, count);
+    if (along) appendTargets(q, code, side, along(q, occ) & opp, 0, list, count);
   }
   return 0;
 }

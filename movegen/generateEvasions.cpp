@@ -46,14 +46,14 @@ int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq
                        ((diagAttacks(checker, occ) | antiDiagAttacks(checker, occ)) & bishopMovers) |
                        (pawnCaptureTargets[side ^ 1][checker] & pieceSets[pawn]) |
                        (knightTargets[checker] & pieceSets[knight]);
-  Move checkerCapture = static_cast<Move>(checker) << 6 | static_cast<Move>(pieceCodeAt(checker)) << 19;
+  const int checkerCode = pieceCodeAt(checker);
   for (attackers &= movers; attackers;) {
     int a = popLowestBit(attackers);
     int code = pieceCodeAt(a);
     if (code == pawn && (squareMask[a] & seventhRank))
       appendPromotions(a, side, checkers, 0, list, count);
     else
-      list[count++] = baseWord(a, code, side) | checkerCapture;
+      list[count++] = moveWord(a, checker, code, side, checkerCode);
   }
 
   // No rank test here: while a pawn gives check the king cannot stand on the
@@ -62,7 +62,7 @@ int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq
   if (epSquare && (checkers & pieceSets[pawn])) {
     for (Bitboard a = pawnCaptureTargets[side ^ 1][epSquare] & pieceSets[pawn] & movers; a;) {
       int q = popLowestBit(a);
-      appendTargets(baseWord(q, pawn, side), squareMask[epSquare], 0, list, count);
+      appendTargets(q, pawn, side, squareMask[epSquare], 0, list, count);
     }
   }
 
@@ -81,7 +81,7 @@ int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq
                         (knightTargets[h] & pieceSets[knight]);
     for (blockers &= movers; blockers;) {
       int b = popLowestBit(blockers);
-      list[count++] = baseWord(b, pieceCodeAt(b), side) | static_cast<Move>(h) << 6;
+      list[count++] = moveWord(b, h, pieceCodeAt(b), side);
     }
     int q = h - forward;
     if (q < 0 || q > 63) continue;
@@ -89,10 +89,10 @@ int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq
       if (squareMask[q] & seventhRank)
         appendPromotions(q, side, 0, squareMask[h], list, count);
       else
-        list[count++] = baseWord(q, pawn, side) | static_cast<Move>(h) << 6;
+        list[count++] = moveWord(q, h, pawn, side);
     }
     if ((squareMask[h] & doubleStepRank) && !(occ & squareMask[q]) && (ownPawns & squareMask[q - forward]))
-      list[count++] = baseWord(q - forward, pawn, side) | static_cast<Move>(h) << 6;
+      list[count++] = moveWord(q - forward, h, pawn, side);
   }
   return 1;
 }

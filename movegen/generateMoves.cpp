@@ -9,14 +9,6 @@ int moveCount[maxPly];
 
 int pieceOn(int sq) { return pieceCodeAt(sq); }
 
-void addTargets(Move base, Bitboard captures, Bitboard quiets, Move *list, int &count) {
-  appendTargets(base, captures, quiets, list, count);
-}
-
-void addPromotions(int origin, int side, Bitboard captures, Bitboard pushes, Move *list, int &count) {
-  appendPromotions(origin, side, captures, pushes, list, count);
-}
-
 namespace {
 
 struct CastlingRule {
@@ -28,8 +20,8 @@ struct CastlingRule {
 
 // By side: king-side then queen-side.
 constexpr CastlingRule castlingRules[2][2] = {
-    {{7, 0x40, 5, 6}, {0, 0x100, 3, 2}},
-    {{63, 0x80, 61, 62}, {56, 0x200, 59, 58}},
+    {{7, castleWhiteKing, 5, 6}, {0, castleWhiteQueen, 3, 2}},
+    {{63, castleBlackKing, 61, 62}, {56, castleBlackQueen, 59, 58}},
 };
 
 // Belongs to the rook: a right whose rook is missing, pinned or away from
@@ -42,7 +34,7 @@ void tryCastling(int rookSq, int side, Bitboard occ, Move *list, int &count) {
     if (!(rankAttacks(rookSq, occ) & pass) || (occ & pass)) return;
     if (squareAttacked(rule.passSquare, side) || squareAttacked(rule.kingDestination, side)) return;
     int kingOrigin = side ? 60 : 4;
-    list[count++] = baseWord(kingOrigin, king, side) | static_cast<Move>(rule.kingDestination) << 6;
+    list[count++] = moveWord(kingOrigin, rule.kingDestination, king, side);
     return;
   }
 }
@@ -83,7 +75,7 @@ int generateMoves(Bitboard checkers, int side, int ply) {
     if (epSquare && (pawnCaptureTargets[side][q] & squareMask[epSquare]) &&
         !enPassantExposesKing(q, epSquare, side, kingSq))
       caps |= squareMask[epSquare];
-    appendTargets(baseWord(q, pawn, side), caps, pushes, list, count);
+    appendTargets(q, pawn, side, caps, pushes, list, count);
   }
 
   for (Bitboard pawns = pieceSets[pawn] & own & pinned; pawns;) {
@@ -102,32 +94,32 @@ int generateMoves(Bitboard checkers, int side, int ply) {
     if (squareMask[q] & seventhRank)
       appendPromotions(q, side, caps, pushes, list, count);
     else
-      appendTargets(baseWord(q, pawn, side), caps, pushes, list, count);
+      appendTargets(q, pawn, side, caps, pushes, list, count);
   }
 
   for (Bitboard knights = pieceSets[knight] & mobile; knights;) {
     int q = popLowestBit(knights);
-    appendTargets(baseWord(q, knight, side), knightTargets[q] & opp, knightTargets[q] & empty, list, count);
+    appendTargets(q, knight, side, knightTargets[q] & opp, knightTargets[q] & empty, list, count);
   }
 
   const bool mayCastle = (stateFlags & castleRightsMask) != 0;
   for (Bitboard rooks = pieceSets[rook] & mobile; rooks;) {
     int q = popLowestBit(rooks);
     Bitboard a = rankAttacks(q, occ) | fileAttacks(q, occ);
-    appendTargets(baseWord(q, rook, side), a & opp, a & empty, list, count);
+    appendTargets(q, rook, side, a & opp, a & empty, list, count);
     if (mayCastle) tryCastling(q, side, occ, list, count);
   }
 
   for (Bitboard bishops = pieceSets[bishop] & mobile; bishops;) {
     int q = popLowestBit(bishops);
     Bitboard a = diagAttacks(q, occ) | antiDiagAttacks(q, occ);
-    appendTargets(baseWord(q, bishop, side), a & opp, a & empty, list, count);
+    appendTargets(q, bishop, side, a & opp, a & empty, list, count);
   }
 
   for (Bitboard queens = pieceSets[queen] & mobile; queens;) {
     int q = popLowestBit(queens);
     Bitboard a = rankAttacks(q, occ) | fileAttacks(q, occ) | diagAttacks(q, occ) | antiDiagAttacks(q, occ);
-    appendTargets(baseWord(q, queen, side), a & opp, a & empty, list, count);
+    appendTargets(q, queen, side, a & opp, a & empty, list, count);
   }
 
   // A pinned slider moves along the whole line between its first blockers:
@@ -138,7 +130,7 @@ int generateMoves(Bitboard checkers, int side, int ply) {
     LineLookup along = pinLineLookup(code, lineRelation(q, kingSq));
     if (!along) continue;
     Bitboard a = along(q, occ);
-    appendTargets(baseWord(q, code, side), a & opp, a & empty, list, count);
+    appendTargets(q, code, side, a & opp, a & empty, list, count);
   }
   return 0;
 }

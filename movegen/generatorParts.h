@@ -1,6 +1,5 @@
 // Building blocks that the three generators share. Kept inline here because
-// they run once per generated move; the named operations of movegen.h
-// (pieceOn, addTargets, addPromotions) are thin wrappers around them.
+// they run once per generated move.
 #pragma once
 
 #include "movegen/movegen.h"
@@ -19,10 +18,6 @@ inline Bitboard seventhRankOf(int side) { return side ? rank2 : rank7; }
 // Where a pawn of side lands when it takes en passant.
 inline Bitboard enPassantRankOf(int side) { return side ? rank3 : rank6; }
 
-inline Move baseWord(int origin, int code, int side) {
-  return static_cast<Move>(origin) | static_cast<Move>(code) << 15 | static_cast<Move>(side) << 18;
-}
-
 // The order of the tests fixes the answer of pieceOn; 4 for an empty square
 // is what gives an en-passant capture its captured code.
 inline int pieceCodeAt(int sq) {
@@ -36,34 +31,35 @@ inline int pieceCodeAt(int sq) {
   return enPassantPawn;
 }
 
-inline void appendTargets(Move base, Bitboard captures, Bitboard quiets, Move *list, int &count) {
+// Captures first, each with its victim's code, then the quiet moves.
+inline void appendTargets(int from, int piece, int side, Bitboard captures, Bitboard quiets, Move *list,
+                          int &count, int promotion = noPiece) {
   while (captures) {
     int t = popLowestBit(captures);
-    list[count++] = base | static_cast<Move>(t) << 6 | static_cast<Move>(pieceCodeAt(t)) << 19;
+    list[count++] = moveWord(from, t, piece, side, pieceCodeAt(t), promotion);
   }
   while (quiets) {
     int t = popLowestBit(quiets);
-    list[count++] = base | static_cast<Move>(t) << 6;
+    list[count++] = moveWord(from, t, piece, side, noPiece, promotion);
   }
 }
 
-inline void appendPromotionSet(Move word, Move *list, int &count) {
-  list[count++] = word | static_cast<Move>(queen) << 12;
-  list[count++] = word | static_cast<Move>(knight) << 12;
-  list[count++] = word | static_cast<Move>(rook) << 12;
-  list[count++] = word | static_cast<Move>(bishop) << 12;
+inline void appendPromotionSet(int from, int to, int side, int captured, Move *list, int &count) {
+  list[count++] = moveWord(from, to, pawn, side, captured, queen);
+  list[count++] = moveWord(from, to, pawn, side, captured, knight);
+  list[count++] = moveWord(from, to, pawn, side, captured, rook);
+  list[count++] = moveWord(from, to, pawn, side, captured, bishop);
 }
 
 inline void appendPromotions(int origin, int side, Bitboard captures, Bitboard pushes, Move *list,
                              int &count) {
-  Move b = baseWord(origin, pawn, side);
   while (captures) {
     int t = popLowestBit(captures);
-    appendPromotionSet(b | static_cast<Move>(t) << 6 | static_cast<Move>(pieceCodeAt(t)) << 19, list, count);
+    appendPromotionSet(origin, t, side, pieceCodeAt(t), list, count);
   }
   while (pushes) {
     int t = popLowestBit(pushes);
-    appendPromotionSet(b | static_cast<Move>(t) << 6, list, count);
+    appendPromotionSet(origin, t, side, noPiece, list, count);
   }
 }
 
@@ -86,12 +82,10 @@ inline bool squareAttacked(int sq, int side) {
 // King moves to the squares of targets that no enemy piece attacks, captures
 // with their victim's code.
 inline void appendKingMoves(int kingSq, int side, Bitboard targets, bool captures, Move *list, int &count) {
-  Move kingBase = baseWord(kingSq, king, side);
   while (targets) {
     int to = popLowestBit(targets);
     if (squareAttacked(to, side)) continue;
-    Move victim = captures ? static_cast<Move>(pieceCodeAt(to)) << 19 : 0;
-    list[count++] = kingBase | static_cast<Move>(to) << 6 | victim;
+    list[count++] = moveWord(kingSq, to, king, side, captures ? pieceCodeAt(to) : noPiece);
   }
 }
 

@@ -1,6 +1,6 @@
 // Every change to pieceSets, sideSets and positionKey below is an XOR that
 // depends on the move word alone, so a second call undoes it exactly; the
-// caller puts back stateFlags, moveCounters and materialScore.
+// caller puts back the SavedWords.
 #include "movegen/movegen.h"
 
 namespace {
@@ -78,7 +78,7 @@ void makeMove(Move move, int side) {
       break;
     case king:
       kingSquare[side] = kingSquare[side] == from ? to : from;
-      flags &= ~(0x140u << side);
+      flags &= ~castleRightsOf(side);
       if (((from ^ to) & 3) == 2) moveCastlingRook(side, to);
       break;
     case rook:

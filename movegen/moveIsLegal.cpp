@@ -23,8 +23,8 @@ bool castlingFits(int from, int to, int side, Bitboard checkers, Bitboard occ) {
   if (from != home || checkers) return false;
   bool kingSide = to == home + 2;
   if (!kingSide && to != home - 2) return false;
-  static constexpr uint32_t rights[2][2] = {{0x100, 0x40}, {0x200, 0x80}};
-  if (!(stateFlags & rights[side][kingSide])) return false;
+  const uint32_t right = (kingSide ? castleWhiteKing : castleWhiteQueen) << side;
+  if (!(stateFlags & right)) return false;
   int rookSq = kingSide ? home + 3 : home - 4;
   if (!(pieceSets[rook] & sideSets[side] & squareMask[rookSq])) return false;
   int pass = kingSide ? home + 1 : home - 1;
@@ -88,14 +88,10 @@ bool moveIsLegal(Move move, int side, Bitboard checkers) {
   if ((piece == pawn && lastRank) ? !isPromotionPiece(promotion) : promotion != 0) return false;
   if (!reachable(piece, from, to, captured, side, checkers, occ)) return false;
 
-  uint32_t savedFlags = stateFlags;
-  uint32_t savedCounters = moveCounters;
-  int32_t savedMaterial = materialScore;
+  const SavedWords saved = saveWords();
   makeMove(move, side);
   bool safe = !squareAttacked(kingSquare[side], side);
   makeMove(move, side);
-  stateFlags = savedFlags;
-  moveCounters = savedCounters;
-  materialScore = savedMaterial;
+  restoreWords(saved);
   return safe;
 }

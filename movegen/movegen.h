@@ -16,20 +16,37 @@
 using Move = uint32_t;
 static_assert(sizeof(Move) == 4);
 
-constexpr Move captureMask = 0x380000;
-constexpr Move promotionMask = 0x7000;
-constexpr Move moveBitsMask = 0x3fffff;
+constexpr int toShift = 6;
+constexpr int promotionShift = 12;
+constexpr int pieceShift = 15;
+constexpr int sideShift = 18;
+constexpr int capturedShift = 19;
+
+constexpr Move captureMask = Move{7} << capturedShift;
+constexpr Move promotionMask = Move{7} << promotionShift;
+constexpr Move moveBitsMask = (Move{1} << 22) - 1;
+static_assert(captureMask == 0x380000 && promotionMask == 0x7000 && moveBitsMask == 0x3fffff);
+
+// The one constructor of move words: every generator builds its moves here.
+constexpr Move moveWord(int from, int to, int piece, int side, int captured = noPiece,
+                        int promotion = noPiece) {
+  return static_cast<Move>(from) | static_cast<Move>(to) << toShift |
+         static_cast<Move>(promotion) << promotionShift | static_cast<Move>(piece) << pieceShift |
+         static_cast<Move>(side) << sideShift | static_cast<Move>(captured) << capturedShift;
+}
 
 inline int moveFrom(Move m) { return static_cast<int>(m & 63); }
-inline int moveTo(Move m) { return static_cast<int>((m >> 6) & 63); }
-inline int movePromotion(Move m) { return static_cast<int>((m >> 12) & 7); }
-inline int movePiece(Move m) { return static_cast<int>((m >> 15) & 7); }
-inline int moveSide(Move m) { return static_cast<int>((m >> 18) & 1); }
-inline int moveCaptured(Move m) { return static_cast<int>((m >> 19) & 7); }
+inline int moveTo(Move m) { return static_cast<int>((m >> toShift) & 63); }
+inline int movePromotion(Move m) { return static_cast<int>((m >> promotionShift) & 7); }
+inline int movePiece(Move m) { return static_cast<int>((m >> pieceShift) & 7); }
+inline int moveSide(Move m) { return static_cast<int>((m >> sideShift) & 1); }
+inline int moveCaptured(Move m) { return static_cast<int>((m >> capturedShift) & 7); }
+// Origin and destination together, 0-4095: the index of the history counts.
+inline int moveSquares(Move m) { return static_cast<int>(m & ((Move{1} << promotionShift) - 1)); }
 
 // Applies a legal move by XOR. A second call with the same move and side
-// undoes every board change; the caller then restores stateFlags,
-// moveCounters and materialScore, which it saved before the first call.
+// undoes every board change; the caller then restores the SavedWords it
+// took before the first call (stateFlags, moveCounters, materialScore).
 void makeMove(Move move, int side);
 
 // Line relation codes, single bits above the piece codes so that they
@@ -40,8 +57,8 @@ constexpr int sameDiag = 32;      // a1-h8 direction
 constexpr int sameAntiDiag = 64;  // h1-a8 direction
 
 int lineRelation(int a, int b);
-int isAttacked(int sq, int side);          // 1 when a piece of side ^ 1 attacks sq
-Bitboard checkersOf(int sq, int side);     // pieces of side ^ 1 (no king) attacking sq
+int isAttacked(int sq, int side);                   // 1 when a piece of side ^ 1 attacks sq
+Bitboard checkersOf(int sq, int side);              // pieces of side ^ 1 (no king) attacking sq
 Bitboard pinnedSet(int kingSq, int attackingSide);  // pieces of attackingSide ^ 1 pinned to kingSq
 
 // The pin-line lookup that a pinned bishop, rook or queen (code) may move
@@ -55,8 +72,6 @@ extern Move moveLists[maxPly][maxMoves];
 extern int moveCount[maxPly];
 
 int pieceOn(int sq);  // piece code on the square, either colour; 4 when empty
-void addTargets(Move base, Bitboard captures, Bitboard quiets, Move *list, int &count);
-void addPromotions(int origin, int side, Bitboard captures, Bitboard pushes, Move *list, int &count);
 
 // The generators set moveCount[ply] to 0 and fill moveLists[ply]. They
 // return 0 when not in check, else the result of generateEvasions.
@@ -67,3 +82,23 @@ int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq
 // True when the word is a legal move of side in the current position. Used
 // to verify a move that comes from a hash table before it is made.
 bool moveIsLegal(Move move, int side, Bitboard checkers);
+
+// Leaves of the legal-move tree below the position, side to move, with the
+// make and unmake the search uses; ply is the first moveLists row used.
+uint64_t perft(int side, int depth, int ply = 0);
+
+// ---------------------------------------------------------------------------
+// Move text: one grammar for coordinate moves (e2e4, e7e8q) and SAN (Nbd2,
+// exd5, e8=Q, O-O).
+
+enum MoveTextResult { moveTextFound, moveTextNotAMove, moveTextNoLegalMove };
+
+// Finds the legal move of side that the text names, without playing it.
+// Castling text is rewritten in place to the king's move ("Kg1"), which also
+// cuts off whatever followed it. Only the side to move has legal moves; when
+// several moves fit a SAN text with too few hints, the last one in the
+// generator's order wins (so e7e8 without a letter is a bishop). Fills
+// moveLists[0].
+MoveTextResult matchMoveText(char *text, int side, Move &move);
+
+void formatMove(Move move, char *out);  // coordinate notation, NUL-terminated, at most 6 bytes

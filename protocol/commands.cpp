@@ -39,12 +39,13 @@ int onGo(char *) {
 }
 
 int onNew(char *) {
-  loadBook();  // start position, engine plays Black, game no longer over
+  newGame();
   return resultNone;
 }
 
 int onSetboard(char *line) {
   if (setupFen(argumentAt(line, 9))) {
+    bookActive = 0;
     gameOver = 0;
   } else {
     // The position stays as it was; the interface shows the refusal.
@@ -130,6 +131,13 @@ const Command commands[] = {
 };
 
 }  // namespace
+
+void newGame() {
+  loadBook(tryUserMove);
+  engineSide = 1;
+  // A book game that ended in mate or a draw must not stop the new game.
+  gameOver = 0;
+}
 
 int tryUserMove(char *text, int side, Move *slot) {
   int result = parseMove(text, side, slot);

@@ -3,7 +3,6 @@
 
 #include "book/book.h"
 #include "protocol/protocol.h"
-#include "search/search.h"
 
 namespace {
 
@@ -22,24 +21,33 @@ constexpr uint32_t rebaseShift = 1024;
 // the side to move; historyOffset keeps the count of the moves that are
 // printed.
 void rebaseHistory() {
-  uint32_t index = moveCounters & historyIndexMask;
+  uint32_t index = historyIndex();
   std::memmove(keyHistory, keyHistory + rebaseShift, (index - rebaseShift) * sizeof keyHistory[0]);
   moveCounters -= rebaseShift;
   historyOffset += rebaseShift;
 }
 
-const char *const resultLines[7] = {
-    "",
-    "1/2-1/2 {Draw by Repetition}\n",
-    "1/2-1/2 {Draw by Fifty Move Rule}\n",
-    "1/2-1/2 {Insufficient material}\n",
-    "1/2-1/2 {Stalemate}\n",
-    "0-1 {Black mates}\n",
-    "1-0 {White mates}\n",
-};
+const char *resultLine(int code) {
+  switch (code) {
+    case resultRepetition:
+      return "1/2-1/2 {Draw by Repetition}\n";
+    case resultFiftyMoves:
+      return "1/2-1/2 {Draw by Fifty Move Rule}\n";
+    case resultInsufficientMaterial:
+      return "1/2-1/2 {Insufficient material}\n";
+    case resultStalemate:
+      return "1/2-1/2 {Stalemate}\n";
+    case resultWhiteMated:
+      return "0-1 {Black mates}\n";
+    case resultBlackMated:
+      return "1-0 {White mates}\n";
+    default:
+      return "";
+  }
+}
 
 int announce(int code) {
-  std::printf("%s", resultLines[code]);
+  std::printf("%s", resultLine(code));
   gameOver = 1;
   return code;
 }
@@ -64,14 +72,14 @@ bool deadMaterial() {
 int drawStatus(uint64_t key, int count) {
   // The material can only have become insufficient by a capture, so it is
   // only looked at in the few plies after one (or after a pawn move).
-  if (moveCounters <= 0x1fff) return deadMaterial() ? 3 : 0;
-  if (moveCounters >= 0x32000) return 2;
-  int index = static_cast<int>(moveCounters & historyIndexMask);
-  int clock = static_cast<int>(moveCounters >> 11);
+  if (moveCounters < repetitionCounters) return deadMaterial() ? resultInsufficientMaterial : 0;
+  if (moveCounters >= fiftyMoveCounters) return resultFiftyMoves;
+  int index = static_cast<int>(historyIndex());
+  int clock = static_cast<int>(halfMoveClock());
   int oldest = index - clock < 0 ? 0 : index - clock;
   int seen = 0;
   for (int i = index - 2; i >= oldest; --i) {
-    if (keyHistory[i] == key && ++seen >= count) return 1;
+    if (keyHistory[i] == key && ++seen >= count) return resultRepetition;
   }
   return 0;
 }
@@ -79,20 +87,17 @@ int drawStatus(uint64_t key, int count) {
 int playGameMove(Move move) {
   int side = sideToMove;
   makeMove(move, side);
-  if ((moveCounters & historyIndexMask) > rebaseMark) rebaseHistory();
+  if (historyIndex() > rebaseMark) rebaseHistory();
   int newSide = side ^ 1;
   sideToMove = newSide;
   if (bookActive) pruneBook(move);
   uint64_t key = fullKey(newSide);
-  keyHistory[moveCounters & historyIndexMask] = key;
-  // The search's killer table is indexed by ply from the root, and the root
-  // is now one ply further on.
-  std::memmove(killerMoves, killerMoves + 1, 127 * sizeof killerMoves[0]);
-  std::memset(historyCounts, 0, sizeof historyCounts);
+  keyHistory[historyIndex()] = key;
+  advanceSearchRoot();
 
   int draw = drawStatus(key, 2);
   if (draw) return announce(draw);
   int inCheck = generateMoves(checkersOf(kingSquare[newSide], newSide), newSide, 0);
   if (moveCount[0] != 0) return resultGoesOn;
-  return announce(inCheck ? 5 + newSide : 4);
+  return announce(inCheck ? resultWhiteMated + newSide : resultStalemate);
 }

@@ -2,7 +2,6 @@
 #include <sys/ioctl.h>
 
 #include <cerrno>
-#include <chrono>
 
 #include "protocol/protocol.h"
 
@@ -21,9 +20,4 @@ int inputWaiting() {
   if (ioctl(0, FIONREAD, &bytes) != 0) return 1;
   // Readable with no bytes is the end of the input.
   return bytes > 0 ? bytes : 1;
-}
-
-uint64_t nowMillis() {
-  auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
-  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
 }

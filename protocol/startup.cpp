@@ -18,7 +18,10 @@ void applyCommandLine(int argc, char **argv) {
   if (argc > 3) {
     // The position is set up only when it is playable; either way the
     // engine waits for "go", as the caller asked to choose the moment.
-    if (!setupFen(argv[3])) std::printf("tellusererror Illegal position\n");
+    if (setupFen(argv[3]))
+      bookActive = 0;
+    else
+      std::printf("tellusererror Illegal position\n");
     engineSide = -1;
   }
 }
@@ -38,7 +41,8 @@ void engineStartup(int argc, char **argv) {
   // valueHash and moveHash are static storage and therefore already zero.
   initSquareMask();
   initAttackTables();
-  loadBook();
+  searchHooks = {inputWaiting, printIteration};
+  newGame();
   applyCommandLine(argc, argv);
   initWeightTables();
 }

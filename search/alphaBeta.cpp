@@ -1,5 +1,4 @@
 #include "eval/eval.h"
-#include "protocol/protocol.h"
 #include "search/search.h"
 
 namespace {
@@ -19,7 +18,7 @@ inline Move selectMove(Move *list, int i, int count, Move killer) {
   int chosen = i, bestKey = -1;
   for (int j = i; j < count; ++j) {
     Move move = list[j];
-    int key = historyCounts[move & 0xfff];
+    int key = historyCounts[moveSquares(move)];
     if ((move & captureMask) && captureOrder[moveCaptured(move)] > key)
       key = captureOrder[moveCaptured(move)];
     if (move == killer && killerKey > key) key = killerKey;
@@ -34,16 +33,16 @@ bool timeToStop() {
   uint64_t elapsed = nowMillis() - thinkStart;
   if (elapsed > hardLimit) return true;
   if (elapsed > softLimit && !scoreDropped) return true;
-  return inputPolling && inputWaiting();
+  return searchHooks.inputWaiting && searchHooks.inputWaiting();
 }
 
 // One earlier occurrence since the last capture or pawn move, in the game
 // or in the current line, is enough to score the node as a draw.
 bool isDrawn(uint64_t key) {
-  if (moveCounters > 0x1fff) {
-    if (moveCounters >= 0x32000) return true;
-    int index = static_cast<int>(moveCounters & historyIndexMask);
-    int last = index - static_cast<int>(moveCounters >> 11);
+  if (moveCounters >= repetitionCounters) {
+    if (moveCounters >= fiftyMoveCounters) return true;
+    int index = static_cast<int>(historyIndex());
+    int last = index - static_cast<int>(halfMoveClock());
     for (int j = index - 2; j >= last && j >= 0; --j)
       if (keyHistory[j] == key) return true;
     return false;
@@ -71,8 +70,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
 
   // Step 2. Count the node; the three words a move does not restore.
   ++nodeCount;
-  const uint32_t savedFlags = stateFlags, savedCounters = moveCounters;
-  const int32_t savedMaterial = materialScore;
+  const SavedWords saved = saveWords();
 
   // Step 3. Clock and input.
   if ((nodeCount & pollInterval) == 0 && timeToStop()) {
@@ -87,7 +85,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
 
   // Step 5. The horizon.
   if (depth == 0) return quiesceBody(checkers, side, ply, alpha, beta);
-  keyHistory[moveCounters & historyIndexMask] = key;
+  keyHistory[historyIndex()] = key;
 
   // Step 6. Value table.
   const uint64_t vKey = valueKey(side, depth);
@@ -109,7 +107,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
     moveCounters += oneMoveCounters;
     stateFlags &= castleRightsMask;
     int v = -alphaBeta(0, opponent, depth / 2 - 1, ply + 1, -beta, -alpha, 0, 0);
-    stateFlags = savedFlags, moveCounters = savedCounters;
+    stateFlags = saved.flags, moveCounters = saved.counters;
     if (!stopFlag && v >= beta) {
       storeLowerBound(vKey, v);
       return beta;
@@ -169,7 +167,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
           v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, 1, 1);
       }
       makeMove(move, side);
-      stateFlags = savedFlags, moveCounters = savedCounters, materialScore = savedMaterial;
+      restoreWords(saved);
 
       // Step 11. Results obtained after a stop change nothing.
       if (!stopFlag && v > best) {
@@ -180,7 +178,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
         if (v >= beta) {
           if (!(move & captureMask)) {
             killerMoves[ply] = move;
-            ++historyCounts[move & 0xfff];
+            ++historyCounts[moveSquares(move)];
           }
           storeLowerBound(vKey, v);
           return beta;

@@ -25,8 +25,7 @@ inline Move selectCapture(Move *list, int i, int count) {
 
 int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta) {
   const int opponent = side ^ 1;
-  const uint32_t savedFlags = stateFlags, savedCounters = moveCounters;
-  const int32_t savedMaterial = materialScore;
+  const SavedWords saved = saveWords();
   const int m = sideMaterial(side);
 
   // Step 1. Stand pat, skipped when material alone decides.
@@ -61,7 +60,7 @@ int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta) {
     Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
     int v = -quiesce(childCheckers, opponent, ply + 1, -beta, -alpha);
     makeMove(move, side);
-    stateFlags = savedFlags, moveCounters = savedCounters, materialScore = savedMaterial;
+    restoreWords(saved);
     if (v > best) {
       best = v;
       if (v > alpha) {

@@ -58,16 +58,53 @@ int quiesce(Bitboard checkers, int side, int ply, int alpha, int beta);
 // words; alphaBeta runs it at depth 0.
 int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta);
 
-// The search polls standard input every 65,536 nodes; programs that search
-// without a protocol peer (the bench, the tests) switch that off.
-extern int inputPolling;
-extern uint32_t thinkElapsed;  // milliseconds spent by the last findMove
+// ---------------------------------------------------------------------------
+// Limits: the clock and depth settings that the protocol commands set.
 
-// Everything of thinking but the output: resets the counters, sets the time
-// limits, consults the book and deepens. Returns the move to play, or 0 when
-// the side to move has none (or when pondering).
+extern int maxDepth;
+extern int timeLeft;  // centiseconds on the engine's clock
+extern int movesPerSession;
+extern int incrementSeconds;
+constexpr int minDepthLimit = 1;
+constexpr int maxDepthLimit = 63;
+int clampDepth(int depth);
+
+uint64_t nowMillis();  // a monotonic clock
+
+// ---------------------------------------------------------------------------
+// The front end's view of a search. The search never prints and never reads
+// input itself: it calls these, and a null hook is skipped (the bench and
+// the tests search silently and without polling).
+
+struct IterationReport {
+  int depth;
+  int score;           // from the view of the side to move
+  uint32_t elapsedMs;  // since thinking began
+  uint64_t nodes;      // full-width and quiescence nodes
+};
+
+struct SearchHooks {
+  // Polled with the clock every 2,048 nodes; nonzero stops the search.
+  int (*inputWaiting)();
+  // After every iteration whose root completed a move; principalLine[0]
+  // holds its line, principalLength[0] its length.
+  void (*iterationDone)(const IterationReport &report);
+};
+extern SearchHooks searchHooks;
+
+extern uint32_t thinkElapsed;  // milliseconds spent by the last search
+
+// Thinking in two steps, so that the front end can play a book move in
+// between: startThinking resets the counters, sets the time limits and
+// starts the clock for sideToMove, and returns its number of legal moves
+// (0: there is nothing to search); deepenSearch then runs iterative
+// deepening and returns the move to play.
+int startThinking(int ponder);
+Move deepenSearch();
+
+// Both steps at once; 0 when the side to move has no move.
 Move findMove(int ponder);
 
-// Thinks for sideToMove; returns the resultCode of the played move, or -1
-// when pondering or when no move could be played.
-int think(int ponder);
+// The game moved one ply on: the killer table is indexed by ply from the
+// root, and the history counts belong to the old root.
+void advanceSearchRoot();

@@ -1,3 +1,6 @@
+#include <chrono>
+#include <cstring>
+
 #include "search/search.h"
 
 // Capture ordering by victim, above the killer's 9900000.
@@ -18,5 +21,24 @@ int scoreDropped;
 int iterationDepth;
 int iterationScore[maxPly];
 
-int inputPolling = 1;
 uint32_t thinkElapsed;
+SearchHooks searchHooks = {nullptr, nullptr};
+
+int maxDepth = 32;
+int timeLeft = 30000;
+int movesPerSession = 0;
+int incrementSeconds = 0;
+
+int clampDepth(int depth) {
+  return depth < minDepthLimit ? minDepthLimit : depth > maxDepthLimit ? maxDepthLimit : depth;
+}
+
+uint64_t nowMillis() {
+  auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
+}
+
+void advanceSearchRoot() {
+  std::memmove(killerMoves, killerMoves + 1, 127 * sizeof killerMoves[0]);
+  std::memset(historyCounts, 0, sizeof historyCounts);
+}

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "board/board.h"
-#include "protocol/protocol.h"
 #include "search/search.h"
 
 namespace {
@@ -71,8 +70,6 @@ int main(int argc, char **argv) {
   int depth = argc > 1 ? std::atoi(argv[1]) : defaultDepth;
   depth = clampDepth(depth);
   initBoardTables();
-  postMode = 0;
-  inputPolling = 0;
   timeLeft = 99999999;
   movesPerSession = 0;
   incrementSeconds = 0;

@@ -8,7 +8,6 @@
 
 #include "eval/eval.h"
 #include "movegen/movegen.h"
-#include "protocol/protocol.h"
 #include "search/search.h"
 
 namespace {
@@ -27,28 +26,6 @@ bool readDepth(const char *text, int lowest, int &depth) {
   if (end == text || *end || value < lowest || value >= maxPly) return false;
   depth = static_cast<int>(value);
   return true;
-}
-
-// Leaves of the legal-move tree, made and unmade as the search does; the
-// last ply is counted from the list without making its moves.
-uint64_t perft(int side, int depth, int ply) {
-  if (depth == 0) return 1;
-  generateMoves(checkersOf(kingSquare[side], side), side, ply);
-  int n = moveCount[ply];
-  if (depth == 1) return static_cast<uint64_t>(n);
-  uint32_t flags = stateFlags, counters = moveCounters;
-  int32_t material = materialScore;
-  uint64_t leaves = 0;
-  for (int i = 0; i < n; ++i) {
-    Move m = moveLists[ply][i];
-    makeMove(m, side);
-    leaves += perft(side ^ 1, depth - 1, ply + 1);
-    makeMove(m, side);
-    stateFlags = flags;
-    moveCounters = counters;
-    materialScore = material;
-  }
-  return leaves;
 }
 
 int refusePosition() {
@@ -76,8 +53,7 @@ int runDivide(char **args) {
   if (!setPosition(args[0])) return refusePosition();
   int side = sideToMove;
   generateMoves(checkersOf(kingSquare[side], side), side, 0);
-  uint32_t flags = stateFlags, counters = moveCounters;
-  int32_t material = materialScore;
+  const SavedWords saved = saveWords();
   uint64_t total = 0;
   char text[8];
   for (int i = 0; i < moveCount[0]; ++i) {
@@ -85,9 +61,7 @@ int runDivide(char **args) {
     makeMove(m, side);
     uint64_t leaves = perft(side ^ 1, depth - 1, 1);
     makeMove(m, side);
-    stateFlags = flags;
-    moveCounters = counters;
-    materialScore = material;
+    restoreWords(saved);
     formatMove(m, text);
     std::printf("%s %llu\n", text, static_cast<unsigned long long>(leaves));
     total += leaves;

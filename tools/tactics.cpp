@@ -8,7 +8,6 @@
 #include <string>
 
 #include "board/board.h"
-#include "protocol/protocol.h"
 #include "search/search.h"
 
 namespace {
@@ -27,13 +26,9 @@ Move moveOfText(const char *fen, const std::string &san) {
   setupFen(fen);
   char text[lineBufferSize] = {};
   std::strncpy(text, san.c_str(), lineBufferSize - 1);
-  Move slot = 0;
-  std::FILE *out = stdout;
-  stdout = std::fopen("/dev/null", "w");  // a mate or draw line of the played move is not wanted
-  parseMove(text, sideToMove, &slot);
-  std::fclose(stdout);
-  stdout = out;
-  return slot;
+  Move move = 0;
+  matchMoveText(text, sideToMove, move);
+  return move;
 }
 
 }  // namespace
@@ -47,8 +42,6 @@ int main(int argc, char **argv) {
     return 2;
   }
   initBoardTables();
-  postMode = 0;
-  inputPolling = 0;
   movesPerSession = 0;
   incrementSeconds = 0;
   maxDepth = maxDepthLimit;

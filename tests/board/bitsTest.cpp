@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "tests/board/boardTestUtil.h"
+#include "tests/testUtil.h"
 
 namespace {
 TablesReady ready;

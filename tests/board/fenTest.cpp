@@ -3,9 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "protocol/protocol.h"
-#include "tests/board/boardTestUtil.h"
-#include "tests/positionSnapshot.h"
+#include "tests/testUtil.h"
 
 namespace {
 TablesReady ready;
@@ -73,12 +71,6 @@ TEST(FenSetup, CountersHistoryAndDefaults) {
   EXPECT_EQ(moveCounters, 1u);
 }
 
-TEST(FenSetup, BookSwitchedOffBySetup) {
-  bookActive = 1;
-  ASSERT_EQ(setupFen(startFen), 1);
-  EXPECT_EQ(bookActive, 0);
-}
-
 // A huge move number must keep the history index inside keyHistory with
 // room for the search, while the game's move count is kept.
 TEST(FenSetup, LargeMoveNumbersStayInsideHistory) {
@@ -118,11 +110,9 @@ TEST(FenSetup, RefusedTextLeavesPositionUntouched) {
   };
   for (const char *text : refused) {
     ASSERT_EQ(setupFen("r3k2r/8/8/3pP3/8/8/8/R3K2R w KQkq d6 7 20"), 1);
-    bookActive = 1;
     Snapshot before = Snapshot::take();
     EXPECT_EQ(setupFen(text), 0) << '"' << text << '"';
     EXPECT_TRUE(Snapshot::take() == before) << '"' << text << '"';
-    EXPECT_EQ(bookActive, 1) << '"' << text << '"';
   }
   std::string longBoard(300, '1');
   EXPECT_EQ(setupFen((longBoard + " w").c_str()), 0);

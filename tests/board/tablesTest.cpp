@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/board/boardTestUtil.h"
+#include "tests/testUtil.h"
 
 namespace {
 TablesReady ready;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "board/board.h"
 #include "eval/eval.h"
-#include "protocol/protocol.h"
-#include "tests/positionSnapshot.h"
+#include "tests/testUtil.h"
 
 namespace {
 

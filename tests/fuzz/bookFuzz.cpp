@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > maxBook) return 0;
   bookFileName = fuzzWorkDir::bookFiles[0];
   fuzzWorkDir::writeFile(bookFileName, data, size);
-  loadBook();
+  newGame();
 
   PositionSnapshot now;
   now.take();

@@ -1,6 +1,6 @@
 # Replays the fuzz corpora as part of the ordinary test suite. Each target's
 # entry point is renamed so that the four fit into one executable.
-if(TARGET kestrova_engine)
+if(TARGET kestrova_protocol)
   set(fuzzDir ${CMAKE_CURRENT_LIST_DIR})
   add_executable(test_fuzz_replay ${fuzzDir}/replayTest.cpp ${fuzzDir}/commandFuzz.cpp ${fuzzDir}/fenFuzz.cpp
                                   ${fuzzDir}/moveFuzz.cpp ${fuzzDir}/bookFuzz.cpp)
@@ -10,6 +10,6 @@ if(TARGET kestrova_engine)
   endforeach()
   target_compile_definitions(test_fuzz_replay PRIVATE KESTROVA_FUZZ_REPLAY
                              KESTROVA_FUZZ_CORPUS="${fuzzDir}/corpus")
-  target_link_libraries(test_fuzz_replay PRIVATE kestrova_engine GTest::gtest GTest::gtest_main)
+  target_link_libraries(test_fuzz_replay PRIVATE kestrova_protocol GTest::gtest GTest::gtest_main)
   gtest_discover_tests(test_fuzz_replay DISCOVERY_TIMEOUT 60 PROPERTIES LABELS fuzz)
 endif()

@@ -141,12 +141,12 @@ TEST_P(MakeUnmake, RestoresEveryGlobal) {
     PositionSnapshot before = takeSnapshot();
     for (int i = 0; i < moveCount[ply]; ++i) {
       Move m = moveLists[ply][i];
-      SavedWords saved;
+      const SavedWords saved = saveWords();
       makeMove(m, side);
       ASSERT_TRUE(boardConsistent()) << moveText(m) << " in " << GetParam();
       ASSERT_FALSE(isAttacked(kingSquare[side], side)) << moveText(m) << " leaves the king in check";
       makeMove(m, side);
-      saved.restore();
+      restoreWords(saved);
       ASSERT_TRUE(takeSnapshot() == before) << moveText(m) << " in " << GetParam();
       ++checked;
     }

@@ -102,12 +102,12 @@ TEST(RandomGames, IncrementalStateEqualsRecomputationAndUnmakeRestores) {
       PositionSnapshot before = takeSnapshot();
       for (int i = 0; i < moveCount[0]; ++i) {
         Move m = moveLists[0][i];
-        SavedWords saved;
+        const SavedWords saved = saveWords();
         makeMove(m, side);
         ASSERT_FALSE(isAttacked(kingSquare[side], side))
             << "game " << game << " ply " << ply << ": " << moveText(m) << " leaves the king in check";
         makeMove(m, side);
-        saved.restore();
+        restoreWords(saved);
         ASSERT_TRUE(takeSnapshot() == before) << "game " << game << " ply " << ply << ": " << moveText(m);
       }
       Move m = moveLists[0][nextRandom(seed) % static_cast<uint64_t>(moveCount[0])];

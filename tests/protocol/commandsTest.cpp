@@ -1,93 +1,117 @@
-// The command interpreter as the interface sees it: exact replies on
-// standard output, silence where a command only changes a setting.
+// The settings the command words change, read back directly.
 #include <string>
 
-#include "tests/protocol/protocolTestUtil.h"
+#include "tests/protocol/gameControlTestUtil.h"
 
 namespace {
 
-TEST(Commands, XboardAnswersWithTheFeatureLineOnly) {
-  EngineRun run = runEngine({}, "xboard\nprotover 2\nquit\n");
-  EXPECT_EQ(run.out, featureLine);
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
+class Commands : public GameControlTest {};
+
+struct SettingCase {
+  const char *line;
+  int *setting;
+  int expected;
+};
+
+TEST_F(Commands, NumbersAreReadFromTheirFixedPlace) {
+  const SettingCase cases[] = {
+      {"sd 7\n", &maxDepth, 7},
+      {"sd x\n", &maxDepth, 32},
+      {"sd\n", &maxDepth, 32},
+      {"sd", &maxDepth, 32},  // a piece without newline: nothing past its end is read
+      {"sd 0\n", &maxDepth, 1},
+      {"sd -3\n", &maxDepth, 1},
+      {"sd 64\n", &maxDepth, 63},
+      {"sd 63\n", &maxDepth, 63},
+      {"sdx7\n", &maxDepth, 7},  // the argument stands after the word and one character
+      {"time 6000\n", &timeLeft, 6000},
+      {"time\n", &timeLeft, 30000},
+      {"time -\n", &timeLeft, 30000},
+  };
+  for (const SettingCase &c : cases) {
+    resetGame();
+    EXPECT_EQ(run(c.line), resultNone) << c.line;
+    EXPECT_EQ(*c.setting, c.expected) << c.line;
+  }
 }
 
-TEST(Commands, SettingAndIgnoredCommandsPrintNothing) {
-  // force first: "hard" would otherwise start pondering for the engine's Black.
-  const std::string input =
-      "new\nforce\nprotover 2\naccepted setboard\nsd 5\nsd x\ntime 6000\notim 6000\nlevel 40 5 0\n"
-      "level 0 2 12\nlevel 40 0:30 0\nhard\neasy\npost\nnopost\nresult 1-0 {x}\nundo\ncomputer\n"
-      "random\nrating 2100 1900\nname somebody\nquit\n";
-  EngineRun run = runEngine({}, input);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
+TEST_F(Commands, LevelStoresAsManyNumbersAsItCanRead) {
+  struct LevelCase {
+    const char *line;
+    int moves, base, increment;
+  };
+  const LevelCase cases[] = {
+      {"level 40 5 0\n", 40, 5, 0},
+      {"level 0 2 12\n", 0, 2, 12},
+      {"level 40 0:30 0\n", 40, 0, 7},  // the colon ends the read
+      {"level x\n", 9, 9, 7},
+      // Four letters match, but the numbers are read from the 7th character.
+      {"leve 1 2 3\n", 2, 3, 7},
+  };
+  for (const LevelCase &c : cases) {
+    movesPerSession = 9, levelBase = 9, incrementSeconds = 7;
+    EXPECT_EQ(run(c.line), resultNone) << c.line;
+    EXPECT_EQ(movesPerSession, c.moves) << c.line;
+    EXPECT_EQ(levelBase, c.base) << c.line;
+    EXPECT_EQ(incrementSeconds, c.increment) << c.line;
+  }
 }
 
-TEST(Commands, WordsMatchOnTheirLeadingCharactersOnly) {
-  // "quitting" is "quit": the xboard after it is never read.
-  EngineRun quitting = runEngine({}, "quitting\nxboard\n");
-  EXPECT_EQ(quitting.out, "");
-  EXPECT_EQ(quitting.status, 0);
-
-  // A leading blank or capitals are no command; the reply keeps the newline
-  // of the line, so it ends with an empty line.
-  EngineRun other = runEngine({}, " quit\nQUIT\nping 1\nwhite\n?\nxboardx\nquit\n");
-  EXPECT_EQ(other.out, unknown(" quit\n") + unknown("QUIT\n") + unknown("ping 1\n") + unknown("white\n") +
-                           unknown("?\n") + featureLine);
-  EXPECT_EQ(other.err, "");
-  EXPECT_EQ(other.status, 0);
+TEST_F(Commands, SwitchesAndTheirResults) {
+  EXPECT_EQ(run("hard\n"), resultGoesOn);  // the main loop ponders at once
+  EXPECT_EQ(ponderMode, 1);
+  EXPECT_EQ(run("easy\n"), resultNone);
+  EXPECT_EQ(ponderMode, 0);
+  EXPECT_EQ(run("nopost\n"), resultNone);
+  EXPECT_EQ(postMode, 0);
+  EXPECT_EQ(run("post\n"), resultNone);
+  EXPECT_EQ(postMode, 1);
+  EXPECT_EQ(run("force\n"), resultNone);
+  EXPECT_EQ(engineSide, -1);
+  EXPECT_EQ(run("e2e4\n"), resultGoesOn);
+  EXPECT_EQ(run("gone\n"), resultNone);  // "go"
+  EXPECT_EQ(engineSide, 1);
+  EXPECT_EQ(run("quit\n"), resultQuit);
+  EXPECT_EQ(run("quitting\n"), resultQuit);
 }
 
-TEST(Commands, EmptyLineIsAnUnknownCommand) {
-  EngineRun run = runEngine({}, "\nquit\n");
-  EXPECT_EQ(run.out, "UNKNOWN COMMAND: \n\n");
+TEST_F(Commands, GameOverIsClearedByNewSetboardAndGo) {
+  for (const char *line : {"go\n", "new\n", "setboard 7k/8/8/8/8/8/8/K7 w - - 0 1\n"}) {
+    gameOver = 1;
+    run(line);
+    EXPECT_EQ(gameOver, 0) << line;
+  }
+  // A refused position leaves the game as it was, finished or not.
+  gameOver = 1;
+  testing::internal::CaptureStdout();
+  run("setboard 8/8/8/8/8/8/8/8 w - - 0 1\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "tellusererror Illegal position\n");
+  EXPECT_EQ(gameOver, 1);
 }
 
-TEST(Commands, LongLinesAreTakenInPiecesOf254) {
-  // The second piece of this line is a command of its own.
-  const std::string filler(254, 'z');
-  const std::string tail(92, 'y');
-  EngineRun run = runEngine({}, filler + "xboard\n" + filler + filler + tail + "\nquit\n");
-  EXPECT_EQ(run.out, "UNKNOWN COMMAND: " + filler + "\n" + featureLine + "UNKNOWN COMMAND: " + filler + "\n" +
-                         "UNKNOWN COMMAND: " + filler + "\n" + unknown(tail + "\n"));
-  EXPECT_EQ(run.status, 0);
+// A set-up position is no book position; a refused one changes nothing.
+TEST_F(Commands, SetboardSwitchesTheBookOffUnlessRefused) {
+  bookActive = 1;
+  testing::internal::CaptureStdout();
+  run("setboard 8/8/8/8/8/8/8/8 w - - 0 1\n");
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(bookActive, 1);
+  run("setboard 7k/8/8/8/8/8/8/K7 w - - 0 1\n");
+  EXPECT_EQ(bookActive, 0);
 }
 
-TEST(Commands, EndOfInputEndsTheProgramWithoutRepeatingTheLastLine) {
-  // The last line has no newline; run again it would be an illegal move.
-  EngineRun run = runEngine({}, "force\ne2e4");
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "");
-  EXPECT_EQ(run.status, 0);
-
-  EngineRun empty = runEngine({}, "");
-  EXPECT_EQ(empty.out, "");
-  EXPECT_EQ(empty.status, 0);
-}
-
-TEST(Commands, SetboardRefusesAnUnplayablePositionAndKeepsTheGame) {
-  // No white king; afterwards the start position is still there.
-  EngineRun run = runEngine({}, "force\nsetboard 7k/8/8/8/8/8/8/8 w - - 0 1\ne2e4\ne7e5\nquit\n");
-  EXPECT_EQ(run.out, "tellusererror Illegal position\n");
-  EXPECT_EQ(run.err, "");
-}
-
-TEST(Commands, SetboardTakesTheFenFromTheTenthCharacter) {
-  // Only the pawn can move for White here.
-  EngineRun run = runEngine({}, "force\nsetboard 7k/8/8/8/8/6q1/7P/7K w - - 0 1\nh2h3\nquit\n");
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "");
-  EngineRun blocked = runEngine({}, "force\nsetboard 7k/8/8/8/8/6q1/7P/7K w - - 0 1\nh1g1\nquit\n");
-  EXPECT_EQ(blocked.out, unknown("h1g1\n"));
-  EXPECT_EQ(blocked.err, "Illegal move: h1g1\n\n");
-}
-
-TEST(Commands, IllegalMoveGoesToBothStreamsAndChangesNothing) {
-  EngineRun run = runEngine({}, "force\ne2e5\ne2e4\ne7e5\nundo\ne7e5\nquit\n");
-  EXPECT_EQ(run.out, unknown("e2e5\n") + unknown("e7e5\n"));
-  EXPECT_EQ(run.err, "Illegal move: e2e5\n\nIllegal move: e7e5\n\n");
+TEST_F(Commands, IgnoredWordsChangeNothing) {
+  run("force\n");
+  run("e2e4\n");
+  uint64_t key = positionKey;
+  for (const char *line : {"result 1-0\n", "undo\n", "otim 100\n", "computer\n", "protover 2\n",
+                           "accepted x\n", "random\n", "rating 1 2\n", "name x\n"}) {
+    EXPECT_EQ(run(line), resultNone) << line;
+  }
+  EXPECT_EQ(positionKey, key);
+  EXPECT_EQ(sideToMove, 1);
+  EXPECT_EQ(maxDepth, 32);
+  EXPECT_EQ(timeLeft, 30000);
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engineRunner.h"
+#include "tests/system/engineRunner.h"
 
 inline const std::string featureLine = "feature setboard=1 myname=\"Kestrova 5.2.3\" colors=0 done=1\n";
 

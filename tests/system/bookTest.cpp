@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/protocol/protocolTestUtil.h"
+#include "tests/system/systemTestUtil.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::string nextReply(EngineSession &engine, bool &searched) {
   return reply;
 }
 
-TEST(Book, WhiteLinePlaysWithoutSearchingUntilItEnds) {
+TEST(EngineBook, WhiteLinePlaysWithoutSearchingUntilItEnds) {
   EngineSession engine({}, dirWithBook(oneGameAsWhite));
   engine.send("sd 2\nnew\ngo\n");
   bool searched = false;
@@ -40,7 +40,7 @@ TEST(Book, WhiteLinePlaysWithoutSearchingUntilItEnds) {
   EXPECT_EQ(engine.err(), "");
 }
 
-TEST(Book, AReplyOutsideTheLineEndsTheBook) {
+TEST(EngineBook, AReplyOutsideTheLineEndsTheBook) {
   EngineSession engine({}, dirWithBook(oneGameAsWhite));
   engine.send("sd 2\nnew\ngo\n");
   bool searched = false;
@@ -53,7 +53,7 @@ TEST(Book, AReplyOutsideTheLineEndsTheBook) {
   EXPECT_EQ(engine.wait(10000), 0);
 }
 
-TEST(Book, LinesCountOnlyForTheSideTheEnginePlayed) {
+TEST(EngineBook, LinesCountOnlyForTheSideTheEnginePlayed) {
   bool searched = false;
   {
     // A White line is of no use while the engine plays Black.
@@ -84,7 +84,7 @@ TEST(Book, LinesCountOnlyForTheSideTheEnginePlayed) {
   }
 }
 
-TEST(Book, TheLaterTagWinsWhenBothNameTheEngine) {
+TEST(EngineBook, TheLaterTagWinsWhenBothNameTheEngine) {
   bool searched = false;
   EngineSession engine({}, dirWithBook(game("Kestrova 5.2.3", "Kestrova 5.2.3", "1.d4 d5 *")));
   engine.send("sd 2\ne2e4\n");
@@ -95,7 +95,7 @@ TEST(Book, TheLaterTagWinsWhenBothNameTheEngine) {
   engine.send("quit\n");
 }
 
-TEST(Book, NewReadsTheFileAgain) {
+TEST(EngineBook, NewReadsTheFileAgain) {
   std::string dir = dirWithBook(game("Kestrova 5.2.3", "Someone", "1.d4 d5 *"));
   EngineSession engine({}, dir);
   engine.send("go\n");
@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "1-0 {White mates}\n" + unknown("1-0"), "", true}),
     [](const ::testing::TestParamInfo<LoadCase> &info) { return std::string(info.param.name); });
 
-TEST(Book, MissingFileLeavesTheBookOut) {
+TEST(EngineBook, MissingFileLeavesTheBookOut) {
   EngineSession engine({}, makeTempDir());
   engine.send("sd 1\ngo\n");
   bool searched = false;
@@ -175,7 +175,7 @@ TEST(Book, MissingFileLeavesTheBookOut) {
   EXPECT_EQ(engine.wait(10000), 0);
 }
 
-TEST(Book, SetboardSwitchesTheBookOff) {
+TEST(EngineBook, SetboardSwitchesTheBookOff) {
   EngineSession engine({}, dirWithBook(oneGameAsWhite));
   engine.send("sd 1\nsetboard " + std::string("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") +
               "\ngo\n");

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "protocol/protocol.h"
+#include "board/board.h"
 
 const char pieceLetters[9] = "*PNK.BRQ";
 const char *startFen = "rnbqkbnr/pppppppp/////PPPPPPPP/RNBQKBNR w KQkq - 0 1";
@@ -117,8 +117,10 @@ uint32_t readCastling(const char *field, const FenPosition &fen) {
     uint32_t bit;
     int side, kingSq, rookSq;
   };
-  static const Right rights[] = {
-      {'K', 0x40, 0, 4, 7}, {'k', 0x80, 1, 60, 63}, {'Q', 0x100, 0, 4, 0}, {'q', 0x200, 1, 60, 56}};
+  static const Right rights[] = {{'K', castleWhiteKing, 0, 4, 7},
+                                 {'k', castleBlackKing, 1, 60, 63},
+                                 {'Q', castleWhiteQueen, 0, 4, 0},
+                                 {'q', castleBlackQueen, 1, 60, 56}};
   uint32_t flags = 0;
   for (const char *c = field; *c; ++c) {
     for (const Right &r : rights) {
@@ -195,9 +197,8 @@ int setupFen(const char *text) {
   positionKey = fen.key;
   sideToMove = fen.side;
   stateFlags = fen.flags;
-  moveCounters = static_cast<uint32_t>(halfMoves * 2048 + index);
+  moveCounters = countersWithClock(static_cast<uint32_t>(halfMoves)) | static_cast<uint32_t>(index);
   historyOffset = static_cast<uint32_t>(ply - index);
-  bookActive = 0;
   std::memset(keyHistory, 0, sizeof(uint64_t) * static_cast<size_t>(index));
   // The set-up position itself counts for repetitions.
   keyHistory[index] = fullKey(sideToMove);

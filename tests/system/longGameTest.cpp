@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "protocol/protocol.h"
-#include "tests/protocol/protocolTestUtil.h"
+#include "tests/system/systemTestUtil.h"
 
 namespace {
 

@@ -2,11 +2,9 @@
 
 #include <cstring>
 
-#include "book/book.h"
 #include "eval/eval.h"
-#include "protocol/protocol.h"
 #include "search/search.h"
-#include "tests/positionSnapshot.h"
+#include "tests/testUtil.h"
 
 namespace {
 
@@ -14,8 +12,6 @@ class SearchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { initBoardTables(); }
   void SetUp() override {
-    inputPolling = 0;
-    postMode = 0;
     timeLeft = 99999999;
     movesPerSession = 0;
     incrementSeconds = 0;
@@ -24,27 +20,15 @@ class SearchTest : public ::testing::Test {
     std::memset(principalLine, 0, sizeof principalLine);
   }
   void TearDown() override {
-    inputPolling = 1;
-    postMode = 1;
     timeLeft = 30000;
     maxDepth = 32;
     ASSERT_EQ(setupFen(startFen), 1);
   }
   static void setUp(const char *fen) { ASSERT_EQ(setupFen(fen), 1) << fen; }
   static Move find(const char *text) {
-    generateMoves(checkersOf(kingSquare[sideToMove], sideToMove), sideToMove, 0);
-    for (int i = 0; i < moveCount[0]; ++i) {
-      char buffer[8];
-      formatMove(moveLists[0][i], buffer);
-      if (std::strcmp(buffer, text) == 0) return moveLists[0][i];
-    }
-    ADD_FAILURE() << "no legal move " << text;
-    return 0;
-  }
-  static std::string text(Move m) {
-    char buffer[8];
-    formatMove(m, buffer);
-    return buffer;
+    Move move = legalMove(text);
+    if (!move) ADD_FAILURE() << "no legal move " << text;
+    return move;
   }
 };
 
@@ -62,7 +46,7 @@ TEST_F(SearchTest, MatesAreScoredByTheirDistance) {
     setUp(c.fen);
     maxDepth = 4;
     Move move = findMove(0);
-    EXPECT_EQ(text(move), c.move) << c.fen;
+    EXPECT_EQ(moveText(move), c.move) << c.fen;
     EXPECT_EQ(iterationScore[iterationDepth], c.score) << c.fen;
     // A mate within the depth ends the deepening at once.
     EXPECT_LT(iterationDepth, 3) << c.fen;
@@ -135,12 +119,12 @@ TEST_F(SearchTest, NullMoveOnlyWhereAllowed) {
 TEST_F(SearchTest, RootSearchesThePreviousBestMoveFirst) {
   setUp("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
   maxDepth = 1;
-  EXPECT_EQ(text(findMove(0)), "a1a8");
+  EXPECT_EQ(moveText(findMove(0)), "a1a8");
   principalLine[0][0] = find("b1b8");
-  EXPECT_EQ(text(findMove(0)), "b1b8");
+  EXPECT_EQ(moveText(findMove(0)), "b1b8");
   // A move that is not legal here is not searched first.
   principalLine[0][0] = 0x870c;
-  EXPECT_EQ(text(findMove(0)), "a1a8");
+  EXPECT_EQ(moveText(findMove(0)), "a1a8");
 }
 
 TEST_F(SearchTest, SearchLeavesThePositionAsItFoundIt) {
@@ -210,6 +194,6 @@ TEST_F(SearchTest, NoMoveWithoutLegalMovesAndBookOnlyForTheEngine) {
   setUp(startFen);
   maxDepth = 0;
   principalLine[0][0] = 0x10546;
-  EXPECT_EQ(text(findMove(0)), "a2a3");
+  EXPECT_EQ(moveText(findMove(0)), "a2a3");
 }
 }  // namespace

@@ -2,7 +2,7 @@
 // force mode so that the engine never thinks.
 #include <string>
 
-#include "tests/protocol/protocolTestUtil.h"
+#include "tests/system/systemTestUtil.h"
 
 namespace {
 

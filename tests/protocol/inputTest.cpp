@@ -1,4 +1,4 @@
-// The input poll on a pipe in place of standard input, and the clock.
+// The input poll on a pipe in place of standard input.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -56,14 +56,6 @@ TEST(InputWaiting, DescriptorThatCannotBeQueriedCountsAsInput) {
   EXPECT_NE(inputWaiting(), 0);
   dup2(saved, 0);
   close(saved);
-}
-
-TEST(NowMillis, CountsMilliseconds) {
-  uint64_t before = nowMillis();
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
-  uint64_t after = nowMillis();
-  EXPECT_GE(after - before, 30u);
-  EXPECT_LT(after - before, 30000u);  // milliseconds, not micro- or nanoseconds
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "book/book.h"
-#include "tests/engine/gameControlTestUtil.h"
+#include "tests/protocol/gameControlTestUtil.h"
 
 namespace {
 
@@ -19,35 +19,12 @@ class BookTagWithoutMoves : public GameControlTest {
   static void load(const std::string &pgn) {
     // Rows keep what an earlier load left; start from empty ones.
     std::memset(bookLines, 0, sizeof bookLines);
-    char dir[] = "/tmp/kestrova-booktag-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    std::string file = std::string(dir) + "/kesbook.pgn";
-    std::ofstream(file) << pgn;
-    char previous[PATH_MAX];
-    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-    ASSERT_EQ(chdir(dir), 0);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    loadBook();
-    testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
-    EXPECT_EQ(chdir(previous), 0);
-    std::remove(file.c_str());
-    rmdir(dir);
+    newGameWithBook(pgn);
   }
   static int rowsOf(int side) {
     int rows = 0;
     for (int s : bookLineSide) rows += s == side;
     return rows;
-  }
-  static Move play(const char *text) {
-    char buffer[lineBufferSize] = {};
-    std::strncpy(buffer, text, lineBufferSize - 1);
-    Move slot = 0;
-    testing::internal::CaptureStdout();
-    parseMove(buffer, sideToMove, &slot);
-    testing::internal::GetCapturedStdout();
-    return slot;
   }
 };
 
@@ -60,7 +37,7 @@ TEST_F(BookTagWithoutMoves, TrailingTagsLeaveTheBookCountRight) {
       "[White \"Someone\"]\n[Black \"Kestrova 5.2.3\"]\n\n");
   EXPECT_EQ(bookCount[1], 1);
   EXPECT_EQ(rowsOf(1), bookCount[1]);
-  ASSERT_NE(play("e4"), 0u);
+  ASSERT_NE(playText("e4"), 0u);
   EXPECT_EQ(bookCount[1], 1);
   char text[6];
   formatMove(chooseBookMove(1), text);

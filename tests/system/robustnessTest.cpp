@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/protocol/protocolTestUtil.h"
+#include "tests/system/systemTestUtil.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "search/search.h"
-#include "tests/engine/gameControlTestUtil.h"
+#include "tests/protocol/gameControlTestUtil.h"
 
 namespace {
 

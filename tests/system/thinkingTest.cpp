@@ -4,7 +4,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/protocol/protocolTestUtil.h"
+#include "tests/system/systemTestUtil.h"
 
 namespace {
 

@@ -10,16 +10,9 @@
 #include <string>
 
 #include "book/book.h"
-#include "search/search.h"
-#include "tests/engine/gameControlTestUtil.h"
+#include "tests/protocol/gameControlTestUtil.h"
 
 namespace {
-
-std::string coordinates(Move move) {
-  char text[6];
-  formatMove(move, text);
-  return text;
-}
 
 // 20 full moves, castling on both sides and a move with a file hint.
 const char *const ruyLopez =
@@ -29,41 +22,18 @@ const char *const ruyLopez =
 
 class Book : public GameControlTest {
  protected:
-  // Loads the book text from a fresh working directory; returns what was
-  // printed on standard output while loading.
-  static std::string load(const std::string &pgn) {
-    char dir[] = "/tmp/kestrova-book-XXXXXX";
-    EXPECT_NE(mkdtemp(dir), nullptr);
-    std::ofstream(std::string(dir) + "/kesbook.pgn") << pgn;
-    char previous[PATH_MAX];
-    EXPECT_NE(getcwd(previous, sizeof previous), nullptr);
-    EXPECT_EQ(chdir(dir), 0);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    loadBook();
-    testing::internal::GetCapturedStderr();
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(chdir(previous), 0);
-    return out;
-  }
+  static std::string load(const std::string &pgn) { return newGameWithBook(pgn); }
   static std::string game(const std::string &white, const std::string &black, const std::string &moves) {
     return "[White \"" + white + "\"]\n[Black \"" + black + "\"]\n\n" + moves + "\n\n";
   }
   static std::string row(int r) {
     std::string text;
-    for (int k = 0; k < bookPlies && bookLines[r][k]; ++k) text += coordinates(bookLines[r][k]) + " ";
+    for (int k = 0; k < bookPlies && bookLines[r][k]; ++k) text += moveText(bookLines[r][k]) + " ";
     return text;
   }
   static Move playableMove() {
     generateMoves(checkersOf(kingSquare[sideToMove], sideToMove), sideToMove, 0);
     return moveLists[0][0];
-  }
-  static Move playText(const char *text) {
-    char buffer[lineBufferSize] = {};
-    std::strncpy(buffer, text, lineBufferSize - 1);
-    Move slot = 0;
-    parseMove(buffer, sideToMove, &slot);
-    return slot;
   }
 };
 
@@ -126,7 +96,7 @@ TEST_F(Book, AtMost1024Lines) {
   for (int i = 0; i < 1030; ++i) book += game("Kestrova 5.2.3", "X", i < 1024 ? "1.e4 e5 *" : "1.d4 d5 *");
   load(book);
   EXPECT_EQ(bookCount[0], 1024);
-  for (int r = 0; r < bookRows; ++r) ASSERT_EQ(coordinates(bookLines[r][0]), "e2e4") << r;
+  for (int r = 0; r < bookRows; ++r) ASSERT_EQ(moveText(bookLines[r][0]), "e2e4") << r;
 }
 
 TEST_F(Book, ChoiceTakesALiveLineOfTheSide) {
@@ -135,15 +105,19 @@ TEST_F(Book, ChoiceTakesALiveLineOfTheSide) {
   std::set<std::string> chosen;
   for (unsigned seed = 0; seed < 200; ++seed) {
     std::srand(seed);
-    Move m = chooseBookMove(0);
-    ASSERT_EQ(principalLine[0][0], m);
-    chosen.insert(coordinates(m));
+    chosen.insert(moveText(chooseBookMove(0)));
   }
   EXPECT_EQ(chosen, (std::set<std::string>{"e2e4", "d2d4"}));
+  // The engine's choice leaves the book move where the next search tries it
+  // first, as it would its own best move.
+  principalLine[0][0] = 0;
+  Move played = chooseMove(0);
+  EXPECT_TRUE(chosen.count(moveText(played))) << moveText(played);
+  EXPECT_EQ(principalLine[0][0], played);
   playText("c4");
   EXPECT_EQ(bookCount[0], 0);
   EXPECT_EQ(bookCount[1], 1);
-  EXPECT_EQ(coordinates(chooseBookMove(1)), "c7c5");
+  EXPECT_EQ(moveText(chooseBookMove(1)), "c7c5");
 }
 
 TEST_F(Book, PruningKeepsLinesThatPlayedTheMoveAndGoOn) {

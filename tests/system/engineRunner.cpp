@@ -1,4 +1,4 @@
-#include "tests/engineRunner.h"
+#include "tests/system/engineRunner.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "protocol/protocol.h"
+#include "board/board.h"
 #include "search/search.h"
 
 namespace {

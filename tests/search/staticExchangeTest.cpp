@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "protocol/protocol.h"
+#include "board/board.h"
 #include "search/search.h"
-#include "tests/positionSnapshot.h"
+#include "tests/testUtil.h"
 
 namespace {
 

@@ -1,14 +1,12 @@
-#include <cstdio>
-#include <cstdlib>
-
-#include "book/book.h"
 #include "eval/eval.h"
-#include "protocol/protocol.h"
 #include "search/search.h"
 
 namespace {
 
 constexpr int64_t ponderClock = 99999999;
+
+Bitboard rootCheckers;
+Move rootFirstLegal;
 
 // The clock shared out over the moves to go plus the increment; the hard
 // limit is a fifth of the clock, or three tenths with an increment. A clock
@@ -23,14 +21,6 @@ void setTimeLimits(int ponder) {
   int64_t hard = incrementSeconds ? clock * 3 : clock * 2;
   softLimit = soft < 0 ? 0 : static_cast<uint64_t>(soft);
   hardLimit = hard < 0 ? 0 : static_cast<uint64_t>(hard);
-}
-
-void printIteration(uint32_t elapsed) {
-  std::printf("%2d %5d %6d %9lu  ", iterationDepth, iterationScore[iterationDepth],
-              static_cast<int>(elapsed / 10),
-              static_cast<unsigned long>(static_cast<uint32_t>(nodeCount + quiesceCount)));
-  printPrincipalLine();
-  std::printf("\n");
 }
 
 // Iterative deepening. Returns true when at least one iteration counts, so
@@ -54,7 +44,8 @@ bool deepen(int side, Bitboard checkers) {
       --iterationDepth;
       break;
     }
-    if (postMode && principalLength[0] > 0) printIteration(elapsed);
+    if (searchHooks.iterationDone && principalLength[0] > 0)
+      searchHooks.iterationDone({iterationDepth, v, elapsed, nodeCount + quiesceCount});
     if (iterationDepth >= mateValue - iterationScore[iterationDepth]) break;
     if (stopFlag) break;
     if (elapsed > softLimit / 2) break;
@@ -65,9 +56,9 @@ bool deepen(int side, Bitboard checkers) {
 
 }  // namespace
 
-Move findMove(int ponder) {
+int startThinking(int ponder) {
   const int side = sideToMove;
-  const Bitboard checkers = checkersOf(kingSquare[side], side);
+  rootCheckers = checkersOf(kingSquare[side], side);
   iterationScore[0] = 0;
   iterationDepth = 0;
   stopFlag = 0;
@@ -77,45 +68,19 @@ Move findMove(int ponder) {
   thinkElapsed = 0;
   setTimeLimits(ponder);
   thinkStart = nowMillis();
-  std::srand(static_cast<unsigned>(thinkStart));
 
   // The search must never be asked for a move that does not exist.
-  generateMoves(checkers, side, 0);
-  if (moveCount[0] == 0) return 0;
-  const Move firstLegal = moveLists[0][0];
+  generateMoves(rootCheckers, side, 0);
+  rootFirstLegal = moveCount[0] ? moveLists[0][0] : 0;
+  return moveCount[0];
+}
 
-  if (bookActive && !ponder) {
-    // The book is switched off once it has nothing for this side.
-    Move bookMove = bookCount[side] > 0 ? chooseBookMove(side) : 0;
-    if (bookMove) return bookMove;
-    bookActive = 0;
-  }
-  if (deepen(side, checkers)) return principalLine[0][0];
+Move deepenSearch() {
+  if (deepen(sideToMove, rootCheckers)) return principalLine[0][0];
   // Not even the first iteration finished: play the first legal move so the
   // clock never stalls.
-  principalLine[0][0] = firstLegal;
-  return firstLegal;
+  principalLine[0][0] = rootFirstLegal;
+  return rootFirstLegal;
 }
 
-int think(int ponder) {
-  Move move = findMove(ponder);
-  if (ponder) return resultNone;
-  if (!move) {
-    gameOver = 1;
-    return resultNone;
-  }
-  std::printf("%d. ... ", fullMovesDone() + 1);
-  printMove(move);
-  std::printf("\n");
-  if (postMode) {
-    int d = iterationDepth < maxDepth ? iterationDepth : maxDepth;
-    if (d > maxPly - 1) d = maxPly - 1;
-    uint32_t elapsed = thinkElapsed;
-    uint32_t nodes = static_cast<uint32_t>(nodeCount + quiesceCount);
-    std::printf("\nkibitz W: %d Nodes: %lu QNodes: %lu Evals: %d cs: %d knps: %lu\n", iterationScore[d],
-                static_cast<unsigned long>(static_cast<uint32_t>(nodeCount)),
-                static_cast<unsigned long>(static_cast<uint32_t>(quiesceCount)), evalCount,
-                static_cast<int>(elapsed / 10), static_cast<unsigned long>(nodes / (elapsed + 1)));
-  }
-  return playGameMove(move);
-}
+Move findMove(int ponder) { return startThinking(ponder) ? deepenSearch() : 0; }

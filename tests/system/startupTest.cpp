@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/protocol/protocolTestUtil.h"
+#include "tests/system/systemTestUtil.h"
 
 namespace {
 

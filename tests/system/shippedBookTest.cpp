@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/protocol/protocolTestUtil.h"
+#include "tests/system/systemTestUtil.h"
 
 namespace {
 

@@ -1,0 +1,93 @@
+// The command interpreter as the interface sees it: exact replies on
+// standard output, silence where a command only changes a setting.
+#include <string>
+
+#include "tests/system/systemTestUtil.h"
+
+namespace {
+
+TEST(EngineCommands, XboardAnswersWithTheFeatureLineOnly) {
+  EngineRun run = runEngine({}, "xboard\nprotover 2\nquit\n");
+  EXPECT_EQ(run.out, featureLine);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(EngineCommands, SettingAndIgnoredCommandsPrintNothing) {
+  // force first: "hard" would otherwise start pondering for the engine's Black.
+  const std::string input =
+      "new\nforce\nprotover 2\naccepted setboard\nsd 5\nsd x\ntime 6000\notim 6000\nlevel 40 5 0\n"
+      "level 0 2 12\nlevel 40 0:30 0\nhard\neasy\npost\nnopost\nresult 1-0 {x}\nundo\ncomputer\n"
+      "random\nrating 2100 1900\nname somebody\nquit\n";
+  EngineRun run = runEngine({}, input);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(EngineCommands, WordsMatchOnTheirLeadingCharactersOnly) {
+  // "quitting" is "quit": the xboard after it is never read.
+  EngineRun quitting = runEngine({}, "quitting\nxboard\n");
+  EXPECT_EQ(quitting.out, "");
+  EXPECT_EQ(quitting.status, 0);
+
+  // A leading blank or capitals are no command; the reply keeps the newline
+  // of the line, so it ends with an empty line.
+  EngineRun other = runEngine({}, " quit\nQUIT\nping 1\nwhite\n?\nxboardx\nquit\n");
+  EXPECT_EQ(other.out, unknown(" quit\n") + unknown("QUIT\n") + unknown("ping 1\n") + unknown("white\n") +
+                           unknown("?\n") + featureLine);
+  EXPECT_EQ(other.err, "");
+  EXPECT_EQ(other.status, 0);
+}
+
+TEST(EngineCommands, EmptyLineIsAnUnknownCommand) {
+  EngineRun run = runEngine({}, "\nquit\n");
+  EXPECT_EQ(run.out, "UNKNOWN COMMAND: \n\n");
+}
+
+TEST(EngineCommands, LongLinesAreTakenInPiecesOf254) {
+  // The second piece of this line is a command of its own.
+  const std::string filler(254, 'z');
+  const std::string tail(92, 'y');
+  EngineRun run = runEngine({}, filler + "xboard\n" + filler + filler + tail + "\nquit\n");
+  EXPECT_EQ(run.out, "UNKNOWN COMMAND: " + filler + "\n" + featureLine + "UNKNOWN COMMAND: " + filler + "\n" +
+                         "UNKNOWN COMMAND: " + filler + "\n" + unknown(tail + "\n"));
+  EXPECT_EQ(run.status, 0);
+}
+
+TEST(EngineCommands, EndOfInputEndsTheProgramWithoutRepeatingTheLastLine) {
+  // The last line has no newline; run again it would be an illegal move.
+  EngineRun run = runEngine({}, "force\ne2e4");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+
+  EngineRun empty = runEngine({}, "");
+  EXPECT_EQ(empty.out, "");
+  EXPECT_EQ(empty.status, 0);
+}
+
+TEST(EngineCommands, SetboardRefusesAnUnplayablePositionAndKeepsTheGame) {
+  // No white king; afterwards the start position is still there.
+  EngineRun run = runEngine({}, "force\nsetboard 7k/8/8/8/8/8/8/8 w - - 0 1\ne2e4\ne7e5\nquit\n");
+  EXPECT_EQ(run.out, "tellusererror Illegal position\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(EngineCommands, SetboardTakesTheFenFromTheTenthCharacter) {
+  // Only the pawn can move for White here.
+  EngineRun run = runEngine({}, "force\nsetboard 7k/8/8/8/8/6q1/7P/7K w - - 0 1\nh2h3\nquit\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EngineRun blocked = runEngine({}, "force\nsetboard 7k/8/8/8/8/6q1/7P/7K w - - 0 1\nh1g1\nquit\n");
+  EXPECT_EQ(blocked.out, unknown("h1g1\n"));
+  EXPECT_EQ(blocked.err, "Illegal move: h1g1\n\n");
+}
+
+TEST(EngineCommands, IllegalMoveGoesToBothStreamsAndChangesNothing) {
+  EngineRun run = runEngine({}, "force\ne2e5\ne2e4\ne7e5\nundo\ne7e5\nquit\n");
+  EXPECT_EQ(run.out, unknown("e2e5\n") + unknown("e7e5\n"));
+  EXPECT_EQ(run.err, "Illegal move: e2e5\n\nIllegal move: e7e5\n\n");
+}
+
+}  // namespace
