@@ -79,7 +79,7 @@ test-sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF >/dev/null
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'long|match|referee'
+	  ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'long|match|referee|bench'
 
 # The microbenchmarks need Google Benchmark: without it only kestrova-bench runs.
 bench: build
