@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "protocol/protocol.h"
+#include "board/board.h"
 
 namespace positions {
 

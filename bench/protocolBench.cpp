@@ -1,5 +1,6 @@
 // The input poll that the search runs every 2,048 nodes, one load of the
-// shipped book (what `new` costs) and the tables that start-up builds.
+// shipped book (what `new` costs: newGame is its handler) and the tables
+// that start-up builds.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ void bookLoadBench(benchmark::State &state) {
   const char *shipped = bookFileName;
   bookFileName = KESTROVA_SOURCE_DIR "/kesbook.pgn";
   for (auto _ : state) {
-    loadBook();
+    newGame();
     benchmark::ClobberMemory();
   }
   state.counters["lines"] = bookCount[0] + bookCount[1];
