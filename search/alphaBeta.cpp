@@ -33,6 +33,7 @@ bool timeToStop() {
   uint64_t elapsed = nowMillis() - thinkStart;
   if (elapsed > hardLimit) return true;
   if (elapsed > softLimit && !scoreDropped) return true;
+  if (nodeLimit && nodeCount + quiesceCount >= nodeLimit) return true;
   return searchHooks.inputWaiting && searchHooks.inputWaiting();
 }
 

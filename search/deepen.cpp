@@ -8,19 +8,11 @@ constexpr int64_t ponderClock = 99999999;
 Bitboard rootCheckers;
 Move rootFirstLegal;
 
-// The clock shared out over the moves to go plus the increment; the hard
-// limit is a fifth of the clock, or three tenths with an increment. A clock
-// reported below zero counts as empty instead of wrapping to an endless
-// budget.
-void setTimeLimits(int ponder) {
-  int64_t clock = ponder ? ponderClock : timeLeft;
-  if (clock < 0) clock = 0;
+// The moves left in this session of the clock, the current one included,
+// and one more: a session's last move still keeps a reserve.
+int64_t sessionMovesToGo() {
   int movesDone = fullMovesDone();
-  int64_t movesToGo = movesPerSession > 0 ? int64_t{movesPerSession} - movesDone % movesPerSession + 1 : 32;
-  int64_t soft = clock * 10 / movesToGo + static_cast<int64_t>(incrementSeconds) * 1000;
-  int64_t hard = incrementSeconds ? clock * 3 : clock * 2;
-  softLimit = soft < 0 ? 0 : static_cast<uint64_t>(soft);
-  hardLimit = hard < 0 ? 0 : static_cast<uint64_t>(hard);
+  return movesPerSession > 0 ? int64_t{movesPerSession} - movesDone % movesPerSession + 1 : 32;
 }
 
 // Iterative deepening. Returns true when at least one iteration counts, so
@@ -49,12 +41,33 @@ bool deepen(int side, Bitboard checkers) {
     if (iterationDepth >= mateValue - iterationScore[iterationDepth]) break;
     if (stopFlag) break;
     if (elapsed > softLimit / 2) break;
+    if (nodeLimit && nodeCount + quiesceCount >= nodeLimit) break;
     if (++iterationDepth > depthLimit) break;
   }
   return iterationDepth > 0;
 }
 
 }  // namespace
+
+// The clock shared out over the moves to go plus the increment; the hard
+// limit is a fifth of the clock, or three tenths with an increment. A clock
+// reported below zero counts as empty instead of wrapping to an endless
+// budget.
+void setTimeLimits(int64_t clockMs, int64_t movesToGo, int64_t incrementMs) {
+  if (clockMs < 0) clockMs = 0;
+  if (movesToGo < 1) movesToGo = 1;
+  int64_t soft = clockMs / movesToGo + incrementMs;
+  int64_t hard = incrementMs ? clockMs * 3 / 10 : clockMs / 5;
+  softLimit = soft < 0 ? 0 : static_cast<uint64_t>(soft);
+  hardLimit = hard < 0 ? 0 : static_cast<uint64_t>(hard);
+}
+
+// The soft limit only decides whether another iteration starts; at twice
+// the budget it lets them start until the hard limit has run out.
+void setMoveTime(uint64_t ms) {
+  hardLimit = ms;
+  softLimit = 2 * ms;
+}
 
 int startThinking(int ponder) {
   const int side = sideToMove;
@@ -66,7 +79,9 @@ int startThinking(int ponder) {
   nodeCount = 0;
   quiesceCount = 0;
   thinkElapsed = 0;
-  setTimeLimits(ponder);
+  nodeLimit = 0;
+  setTimeLimits((ponder ? ponderClock : int64_t{timeLeft}) * 10, sessionMovesToGo(),
+                int64_t{incrementSeconds} * 1000);
   thinkStart = nowMillis();
 
   // The search must never be asked for a move that does not exist.

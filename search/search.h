@@ -47,6 +47,9 @@ extern int stopFlag;
 extern uint64_t softLimit;
 extern uint64_t hardLimit;
 extern uint64_t thinkStart;
+// A budget of full-width plus quiescence nodes (0: none), checked where the
+// clock is polled and before an iteration starts.
+extern uint64_t nodeLimit;
 extern int scoreDropped;
 extern int iterationDepth;
 extern int iterationScore[maxPly];
@@ -96,11 +99,22 @@ extern uint32_t thinkElapsed;  // milliseconds spent by the last search
 
 // Thinking in two steps, so that the front end can play a book move in
 // between: startThinking resets the counters, sets the time limits and
-// starts the clock for sideToMove, and returns its number of legal moves
+// starts the clock for sideToMove (ponder: without a time limit), clears the
+// node budget, and returns its number of legal moves
 // (0: there is nothing to search); deepenSearch then runs iterative
 // deepening and returns the move to play.
 int startThinking(int ponder);
 Move deepenSearch();
+
+// The time rules, for a clock of clockMs with movesToGo moves to share it
+// (one more than the moves left before the next time control) and an
+// increment per move. startThinking applies them to the clock settings; a
+// front end with other limits sets them after it, before deepenSearch or
+// while the search runs (thinkStart stays).
+void setTimeLimits(int64_t clockMs, int64_t movesToGo, int64_t incrementMs);
+// A fixed budget for the move instead of the clock's share: new iterations
+// start until it is spent.
+void setMoveTime(uint64_t ms);
 
 // Both steps at once; 0 when the side to move has no move.
 Move findMove(int ponder);

@@ -17,6 +17,7 @@ int stopFlag;
 uint64_t softLimit;
 uint64_t hardLimit;
 uint64_t thinkStart;
+uint64_t nodeLimit;
 int scoreDropped;
 int iterationDepth;
 int iterationScore[maxPly];

@@ -182,6 +182,32 @@ TEST_F(SearchTest, TimeLimitsFromTheClock) {
   findMove(0);
   EXPECT_EQ(softLimit, 0u);
   EXPECT_EQ(hardLimit, 0u);
+  // Milliseconds stay milliseconds: 1234 ms over 33 moves plus 100 ms.
+  setTimeLimits(1234, 33, 100);
+  EXPECT_EQ(softLimit, 1234u / 33 + 100);
+  EXPECT_EQ(hardLimit, 1234u * 3 / 10);
+  setMoveTime(250);
+  EXPECT_EQ(hardLimit, 250u);
+}
+
+// The budget stops the search at the first poll past it, and no iteration
+// starts once it is spent; the first iteration always completes.
+TEST_F(SearchTest, NodeBudget) {
+  setUp("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16");
+  maxDepth = 20;
+  for (uint64_t budget : {1ull, 20000ull}) {
+    ASSERT_GT(startThinking(0), 0);
+    nodeLimit = budget;
+    EXPECT_NE(deepenSearch(), 0u);
+    EXPECT_GE(iterationDepth, 1);
+    EXPECT_LT(iterationDepth, 20);
+    // Polls come every 2,048 full-width nodes, each with its quiescence
+    // nodes below it.
+    if (budget > 1) {
+      EXPECT_GE(nodeCount + quiesceCount, budget);
+      EXPECT_LT(nodeCount + quiesceCount, budget + 40000);
+    }
+  }
 }
 
 TEST_F(SearchTest, NoMoveWithoutLegalMovesAndBookOnlyForTheEngine) {
