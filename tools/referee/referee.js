@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 'use strict';
-// Plays matches between our engine and other xboard engines and reports results and faults.
+// Plays matches between our engine and other xboard or UCI engines, or another configuration of
+// itself, and reports results and faults.
 // Exit status: 0 when our engine played cleanly, 1 when it made any illegal move, lost on time,
 // crashed, stalled or claimed a false result, 2 for bad arguments.
 
@@ -13,15 +14,22 @@ const m = require('./lib/match');
 
 const USAGE = `usage: node tools/referee/referee.js --engine CMD [options]
   --engine CMD        our engine's command line (e.g. ./build/kestrova)
-  --name NAME         our engine's player name (default: its myname feature)
+  --engine-args ARGS  arguments added to our engine's command line
+  --engine-proto P    the protocol our engine is driven with: xboard (default) or uci
+  --engine-option NAME=VALUE
+                      a UCI option for our engine (setoption), repeatable
+  --name NAME         our engine's player name (default: its myname feature or UCI id name)
   --engine-cwd DIR    folder our engine runs in (default: the current one; its kesbook.pgn is used)
-  --opponent LIST     comma-separated opponents, repeatable: ${Object.keys(m.KNOWN_OPPONENTS).join(', ')},
-                      or label=command for any xboard engine (default: fairymax)
+  --opponent LIST     comma-separated opponents, repeatable: ${Object.keys(m.KNOWN_OPPONENTS).join(', ')}
+                      (glaurung and stockfish speak UCI; UCI options follow the name, as in
+                      "stockfish:Skill Level=3"), LABEL=COMMAND for any xboard engine, or
+                      LABEL:uci[:NAME=VALUE...]=COMMAND for any UCI engine (default: fairymax)
   --games N           games per opponent and time control (default 20; even numbers give
                       every opening both colours)
   --tc LIST           comma-separated time controls, repeatable: BASE+INC seconds (1+0.01)
                       or MOVES/BASE (40/10) (default 2+0.02)
-  --ponder on|off     pondering for both engines ("hard"/"easy"; default off)
+  --ponder on|off     pondering for both engines (xboard "hard"/"easy", UCI "go ponder";
+                      default off)
   --concurrency N     games at once (default: cores-1, or half that with pondering)
   --pgn FILE          PGN output (default: OUT/games.pgn)
   --out DIR           folder for logs and summary (default: /tmp/kestrova-referee/<time>)
@@ -42,32 +50,46 @@ function fail(msg) {
   process.exit(2);
 }
 
+const OPTIONS = {
+  engine: { type: 'string' },
+  'engine-args': { type: 'string' },
+  'engine-proto': { type: 'string' },
+  'engine-option': { type: 'string', multiple: true },
+  name: { type: 'string' },
+  'engine-cwd': { type: 'string' },
+  opponent: { type: 'string', multiple: true },
+  games: { type: 'string' },
+  tc: { type: 'string', multiple: true },
+  ponder: { type: 'string' },
+  concurrency: { type: 'string' },
+  pgn: { type: 'string' },
+  out: { type: 'string' },
+  openings: { type: 'string' },
+  'max-moves': { type: 'string' },
+  'margin-ms': { type: 'string' },
+  grace: { type: 'string' },
+  nopost: { type: 'boolean' },
+  'accept-minor-draws': { type: 'boolean' },
+  quiet: { type: 'boolean' },
+  help: { type: 'boolean' },
+};
+
+// A value that starts with a dash, as in --engine-args "-sd 4", belongs to its option; the
+// argument parser would take it for an option of its own.
+function joinValues(argv) {
+  const out = [];
+  for (let i = 0; i < argv.length; i++) {
+    const name = argv[i].startsWith('--') ? argv[i].slice(2) : null;
+    if (name && OPTIONS[name]?.type === 'string' && i + 1 < argv.length) out.push(`${argv[i]}=${argv[++i]}`);
+    else out.push(argv[i]);
+  }
+  return out;
+}
+
 function parse(argv) {
   let values;
   try {
-    ({ values } = parseArgs({
-      args: argv,
-      options: {
-        engine: { type: 'string' },
-        name: { type: 'string' },
-        'engine-cwd': { type: 'string' },
-        opponent: { type: 'string', multiple: true },
-        games: { type: 'string' },
-        tc: { type: 'string', multiple: true },
-        ponder: { type: 'string' },
-        concurrency: { type: 'string' },
-        pgn: { type: 'string' },
-        out: { type: 'string' },
-        openings: { type: 'string' },
-        'max-moves': { type: 'string' },
-        'margin-ms': { type: 'string' },
-        grace: { type: 'string' },
-        nopost: { type: 'boolean' },
-        'accept-minor-draws': { type: 'boolean' },
-        quiet: { type: 'boolean' },
-        help: { type: 'boolean' },
-      },
-    }));
+    ({ values } = parseArgs({ args: joinValues(argv), options: OPTIONS }));
   } catch (err) {
     fail(err.message);
   }
@@ -94,6 +116,17 @@ function parse(argv) {
   } catch (err) {
     fail(err.message);
   }
+  const engineProto = (values['engine-proto'] || 'xboard').toLowerCase();
+  if (!m.PROTOCOLS.includes(engineProto))
+    fail(`bad --engine-proto ${values['engine-proto']} (xboard or uci)`);
+  let engineOptions;
+  try {
+    engineOptions = (values['engine-option'] || []).map(m.optionSpec);
+  } catch (err) {
+    fail(err.message);
+  }
+  if (engineOptions.length && engineProto !== 'uci') fail('--engine-option needs --engine-proto uci');
+  const engine = values['engine-args'] ? `${values.engine} ${values['engine-args']}` : values.engine;
   let opponents;
   try {
     opponents = (values.opponent || ['fairymax'])
@@ -103,10 +136,15 @@ function parse(argv) {
   } catch (err) {
     fail(err.message);
   }
+  const engineCwd = values['engine-cwd'] ? path.resolve(values['engine-cwd']) : process.cwd();
+  // Another configuration of our own program runs in our engine's folder, so both read its book.
+  for (const o of opponents) if (m.sameProgram(o.cmd, engine)) o.cwd = engineCwd;
   return {
-    engine: values.engine,
+    engine,
+    engineProto,
+    engineOptions,
     name: values.name,
-    engineCwd: values['engine-cwd'] ? path.resolve(values['engine-cwd']) : process.cwd(),
+    engineCwd,
     opponents,
     games: Math.floor(int(values.games, 20, '--games')),
     tcs,
@@ -163,6 +201,8 @@ async function main() {
     oursName: opt.name,
     oursCmd: m.absoluteCommand(opt.engine),
     oursCwd: opt.engineCwd,
+    oursProto: opt.engineProto,
+    oursOptions: opt.engineOptions,
     opponentCwd: scratch,
     ponder: opt.ponder,
     post: opt.post,

@@ -1,7 +1,7 @@
 'use strict';
-// One xboard engine process: start-up, the feature handshake, line traffic and shutdown.
-// Every line in either direction goes to the game log with a time stamp, so a fault can be
-// read back exactly as the engine saw it.
+// An engine process (start-up, line traffic and shutdown) and the xboard side of it: the feature
+// handshake and ping (UCI is in uciEngine.js). Every line in either direction goes to the game
+// log with a time stamp, so a fault can be read back exactly as the engine saw it.
 
 const { spawn } = require('node:child_process');
 
@@ -34,13 +34,13 @@ function splitCommand(cmd) {
   return words;
 }
 
-class Engine {
+// An engine process of either protocol: start-up, line traffic and shutdown.
+class EngineProcess {
   // spec: { name, cmd (string), cwd }, tag: short label used in the log ("W" or "B").
   constructor(spec, tag, log) {
     this.spec = spec;
     this.tag = tag;
     this.log = log;
-    this.features = { ping: false, usermove: false, san: false, time: true, sigint: true, done: null };
     this.myname = null;
     this.exited = false;
     this.exitInfo = null;
@@ -49,10 +49,6 @@ class Engine {
     this.exitHandler = null;
     this.stdoutRest = '';
     this.stderrRest = '';
-    this.sawFeature = false;
-    this.doneWaiter = null;
-    this.pongWaiters = new Map();
-    this.pingCounter = 0;
     this.exitPromise = null;
     this.killedByUs = false;
   }
@@ -104,6 +100,67 @@ class Engine {
     }
   }
 
+  // Standard output lines that the protocol layer does not consume go to the game.
+  onLine(line, now) {
+    if (this.lineHandler) this.lineHandler(line, now, false);
+  }
+
+  send(text) {
+    if (this.exited || !this.proc.stdin.writable) {
+      this.log.note(`${this.tag} (not sent, engine gone): ${text}`);
+      return false;
+    }
+    this.log.line(this.tag, '>', text);
+    this.proc.stdin.write(text + '\n');
+    return true;
+  }
+
+  // Sends "quit", then escalates to SIGTERM and SIGKILL if the process lingers.
+  async stop(graceMs = 2000) {
+    this.quitting = true;
+    this.lineHandler = null;
+    this.exitHandler = null;
+    if (this.exited) return this.exitInfo;
+    this.send('quit');
+    const waitExit = (ms) =>
+      Promise.race([this.exitPromise, new Promise((r) => setTimeout(() => r(null), ms))]);
+    let info = await waitExit(graceMs);
+    if (info) return info;
+    this.log.note(`${this.tag} did not exit after quit; sending SIGTERM`);
+    this.killedByUs = true;
+    try {
+      this.proc.kill('SIGTERM');
+    } catch {
+      /* already gone */
+    }
+    info = await waitExit(1000);
+    if (info) return info;
+    this.log.note(`${this.tag} still running; sending SIGKILL`);
+    try {
+      this.proc.kill('SIGKILL');
+    } catch {
+      /* already gone */
+    }
+    return waitExit(1000);
+  }
+}
+
+// An xboard engine: the feature handshake and ping.
+class Engine extends EngineProcess {
+  constructor(spec, tag, log) {
+    super(spec, tag, log);
+    this.proto = 'xboard';
+    this.features = { ping: false, usermove: false, san: false, time: true, sigint: true, done: null };
+    this.sawFeature = false;
+    this.doneWaiter = null;
+    this.pongWaiters = new Map();
+    this.pingCounter = 0;
+  }
+
+  handshakeSummary() {
+    return `features ${JSON.stringify(this.features)}`;
+  }
+
   onLine(line, now) {
     const trimmed = line.trim();
     if (trimmed.startsWith('feature ')) {
@@ -142,16 +199,6 @@ class Engine {
       return;
     }
     if (this.lineHandler) this.lineHandler(line, now, false);
-  }
-
-  send(text) {
-    if (this.exited || !this.proc.stdin.writable) {
-      this.log.note(`${this.tag} (not sent, engine gone): ${text}`);
-      return false;
-    }
-    this.log.line(this.tag, '>', text);
-    this.proc.stdin.write(text + '\n');
-    return true;
   }
 
   // The feature handshake: "xboard", "protover 2", then wait for done=1. An engine that sends
@@ -198,35 +245,6 @@ class Engine {
       this.send(`ping ${n}`);
     });
   }
-
-  // Sends "quit", then escalates to SIGTERM and SIGKILL if the process lingers.
-  async stop(graceMs = 2000) {
-    this.quitting = true;
-    this.lineHandler = null;
-    this.exitHandler = null;
-    if (this.exited) return this.exitInfo;
-    this.send('quit');
-    const waitExit = (ms) =>
-      Promise.race([this.exitPromise, new Promise((r) => setTimeout(() => r(null), ms))]);
-    let info = await waitExit(graceMs);
-    if (info) return info;
-    this.log.note(`${this.tag} did not exit after quit; sending SIGTERM`);
-    this.killedByUs = true;
-    try {
-      this.proc.kill('SIGTERM');
-    } catch {
-      /* already gone */
-    }
-    info = await waitExit(1000);
-    if (info) return info;
-    this.log.note(`${this.tag} still running; sending SIGKILL`);
-    try {
-      this.proc.kill('SIGKILL');
-    } catch {
-      /* already gone */
-    }
-    return waitExit(1000);
-  }
 }
 
-module.exports = { Engine, parseFeatures, splitCommand };
+module.exports = { EngineProcess, Engine, parseFeatures, splitCommand };

@@ -1,9 +1,11 @@
 'use strict';
-// One game between two xboard engines. chess.js judges every move and every result claim; the
-// referee keeps both clocks itself and tells each engine its time before each move.
+// One game between two engines, each speaking xboard or UCI. chess.js judges every move and every
+// result claim; the referee keeps both clocks itself and tells each engine its time before each
+// move.
 
 const { Chess } = require('chess.js');
 const { Engine } = require('./engine');
+const { UciEngine } = require('./uciEngine');
 const { GameLog } = require('./gameLog');
 const { Clock, levelCommand } = require('./timeControl');
 
@@ -102,6 +104,14 @@ function claimHolds(chess, result) {
   return result === winFor(other(chess.turn()));
 }
 
+// UCI moves: coordinates, castling as the king's move, a promotion's piece in lower case.
+const UCI_MOVE = /^[a-h][1-8][a-h][1-8][qrbn]?$/;
+const uciMoveText = (mv) => mv.from + mv.to + (mv.promotion || '');
+
+function createEngine(spec, tag, log) {
+  return spec.proto === 'uci' ? new UciEngine(spec, tag, log) : new Engine(spec, tag, log);
+}
+
 function engineMoveText(engine, mv) {
   const text = engine.features.san ? mv.san : mv.from + mv.to + (mv.promotion || '');
   return engine.features.usermove ? `usermove ${text}` : text;
@@ -117,10 +127,11 @@ function newGame(opts) {
     marginMs: opts.marginMs ?? 0,
     graceMs: opts.graceMs ?? 5000,
     maxMoves: opts.maxMoves ?? 300,
-    engines: { w: new Engine(opts.white, 'W', log), b: new Engine(opts.black, 'B', log) },
+    engines: { w: createEngine(opts.white, 'W', log), b: createEngine(opts.black, 'B', log) },
     clocks: { w: new Clock(opts.tc), b: new Clock(opts.tc) },
     chess: new Chess(),
     sanMoves: [],
+    uciMoves: [],
     // The ply up to which each engine has been told the game.
     knownPly: { w: 0, b: 0 },
     // Moves an engine printed after the game had ended: they are not part of the game, but a
@@ -131,6 +142,10 @@ function newGame(opts) {
     claims: [],
     complaints: [],
     moveTimes: { w: [], b: [] },
+    // A UCI engine's search: whether one is running (a "go" not yet answered by "bestmove"),
+    // the move it ponders on (until "ponderhit" or "stop"), whether its answer is to be thrown
+    // away (it was stopped), and whether the real search follows that answer.
+    search: { w: idleSearch(), b: idleSearch() },
     waitingFor: null,
     turnStart: 0n,
     stallTimer: null,
@@ -140,7 +155,12 @@ function newGame(opts) {
   };
 }
 
+function idleSearch() {
+  return { running: false, ponderMove: null, stopped: false, goAfterStop: false };
+}
+
 const engineName = (g, s) => g.engines[s].displayName;
+const isUci = (g, s) => g.engines[s].proto === 'uci';
 
 function recordFault(g, s, type, detail) {
   const f = {
@@ -183,8 +203,9 @@ function trackMoveAfterEnd(g, s, text) {
 }
 
 /**
- * Plays one game. opts: { white, black: engine specs { name, cmd, cwd }, opening: { name, san,
- * coords }, tc, ponder, post, maxMoves, marginMs, graceMs, logPath, round, acceptMinorDraws }.
+ * Plays one game. opts: { white, black: engine specs { name, label, cmd, cwd, proto, options },
+ * opening: { name, san, coords }, tc, ponder, post, maxMoves, marginMs, graceMs, logPath, round,
+ * acceptMinorDraws }.
  */
 function playGame(opts) {
   const g = newGame(opts);
@@ -212,9 +233,15 @@ async function startEngines(g) {
     g.engines[s].lineHandler = (line, now, isErr) => onEngineLine(g, s, line, now, isErr);
     g.engines[s].start();
   }
-  const hs = await Promise.all(SIDES.map((s) => g.engines[s].handshake()));
+  const hs = await Promise.all(SIDES.map((s) => g.engines[s].handshake({ ponder: Boolean(g.opts.ponder) })));
   for (const [i, s] of SIDES.entries()) {
-    g.log.note(`${colourName(s)} handshake: ${hs[i]}; features ${JSON.stringify(g.engines[s].features)}`);
+    g.log.note(`${colourName(s)} handshake: ${hs[i]}; ${g.engines[s].handshakeSummary()}`);
+  }
+  // Two configurations of one program go by one name: the opponent's label tells them apart.
+  if (engineName(g, 'w') === engineName(g, 'b')) {
+    for (const e of Object.values(g.engines)) {
+      if (e.spec.label) e.spec = { ...e.spec, name: `${e.displayName} (${e.spec.label})` };
+    }
   }
   for (const s of SIDES) {
     if (g.engines[s].exited) {
@@ -236,10 +263,15 @@ async function startEngines(g) {
   return true;
 }
 
-// A new game, the time control and the modes for both engines, then the opening's moves.
+// A new game, the time control and the modes for both engines, then the opening's moves (a UCI
+// engine gets them with its first position).
 function setUpBoards(g) {
   for (const s of SIDES) {
     const e = g.engines[s];
+    if (e.proto === 'uci') {
+      e.send('ucinewgame');
+      continue;
+    }
     e.send('new');
     e.send(levelCommand(g.tc));
     e.send(g.opts.post === false ? 'nopost' : 'post');
@@ -249,16 +281,22 @@ function setUpBoards(g) {
   const opening = g.opts.opening;
   for (const [i, san] of opening.san.entries()) {
     const mv = g.chess.move(san);
-    g.sanMoves.push(mv.san);
-    for (const s of SIDES) g.engines[s].send(engineMoveText(g.engines[s], mv));
+    addMove(g, mv);
+    for (const s of SIDES) if (!isUci(g, s)) g.engines[s].send(engineMoveText(g.engines[s], mv));
     if (i === opening.san.length - 1) g.log.note(`opening ${opening.name}: ${g.sanMoves.join(' ')}`);
   }
   g.knownPly.w = g.knownPly.b = g.sanMoves.length;
 }
 
+function addMove(g, mv) {
+  g.sanMoves.push(mv.san);
+  g.uciMoves.push(uciMoveText(mv));
+}
+
 // Tells the side to move its clock (and the opponent's move, if any) and starts its clock.
 function startTurn(g, lastMove) {
   const s = g.chess.turn();
+  if (isUci(g, s)) return startUciTurn(g, s, lastMove);
   const e = g.engines[s];
   if (e.features.time !== false) {
     e.send(`time ${g.clocks[s].centiseconds()}`);
@@ -272,9 +310,71 @@ function startTurn(g, lastMove) {
     e.send('go');
     g.started[s] = true;
   }
+  startClock(g, s);
+}
+
+function startClock(g, s) {
   g.waitingFor = s;
   g.turnStart = process.hrtime.bigint();
   armStallTimer(g, s);
+}
+
+// "position startpos moves ..." for the game so far and any further moves.
+function positionCommand(g, extra = []) {
+  const moves = g.uciMoves.concat(extra);
+  return moves.length ? `position startpos moves ${moves.join(' ')}` : 'position startpos';
+}
+
+// "go" with both clocks in milliseconds, less what side s has already used of its turn; with
+// moves per session, the moves left in it for the game move number given.
+function goCommand(g, s, { ponder = false, spentMs = 0, moveNumber = g.chess.moveNumber() } = {}) {
+  const ms = (side) => Math.max(0, Math.floor(g.clocks[side].remainingMs - (side === s ? spentMs : 0)));
+  const inc = g.tc.incMs;
+  let text = `go${ponder ? ' ponder' : ''} wtime ${ms('w')} btime ${ms('b')} winc ${inc} binc ${inc}`;
+  if (g.tc.moves > 0) text += ` movestogo ${g.tc.moves - ((moveNumber - 1) % g.tc.moves)}`;
+  return text;
+}
+
+// A UCI engine's turn. Pondering on the move that was played, it is told "ponderhit" and its
+// clock runs from then; pondering on another, it is stopped, and the new position and "go"
+// follow its answer to the stop, with its clock running from the stop.
+function startUciTurn(g, s, lastMove) {
+  const e = g.engines[s];
+  const search = g.search[s];
+  g.knownPly[s] = g.sanMoves.length;
+  if (search.ponderMove !== null) {
+    const hit = lastMove && uciMoveText(lastMove) === search.ponderMove;
+    search.ponderMove = null;
+    if (hit) {
+      e.send('ponderhit');
+    } else {
+      e.send('stop');
+      search.stopped = true;
+      search.goAfterStop = true;
+    }
+    return startClock(g, s);
+  }
+  e.send(positionCommand(g));
+  e.send(goCommand(g, s));
+  search.running = true;
+  startClock(g, s);
+}
+
+// After its move, a UCI engine ponders on the reply it expects, when pondering is on and the
+// reply is legal and leaves a game to play.
+function startPonder(g, s, ponderText) {
+  if (!g.opts.ponder || ponderText === null || g.over) return;
+  const pos = new Chess(g.chess.fen());
+  const reply = UCI_MOVE.test(ponderText) ? applyMoveText(pos, ponderText) : null;
+  if (!reply) {
+    g.log.note(`${colourName(s)} ponder move "${ponderText}" is not legal here; no pondering`);
+    return;
+  }
+  if (ruleResult(pos)) return;
+  const e = g.engines[s];
+  e.send(positionCommand(g, [ponderText]));
+  e.send(goCommand(g, s, { ponder: true, moveNumber: pos.moveNumber() }));
+  g.search[s] = { running: true, ponderMove: ponderText, stopped: false, goAfterStop: false };
 }
 
 // A side that says nothing within its clock plus the grace time has stalled.
@@ -303,6 +403,7 @@ function addComplaint(g, s, line) {
 }
 
 function onEngineLine(g, s, line, now, isErr) {
+  if (isUci(g, s)) return onUciLine(g, s, line, now, isErr);
   if (isErr) {
     if (/^\s*(Illegal move|Error)/i.test(line)) addComplaint(g, s, line);
     return;
@@ -325,12 +426,53 @@ function onEngineLine(g, s, line, now, isErr) {
   if (moveText !== null) onMove(g, s, moveText, now);
 }
 
-// Judges a move: in turn, in time and legal; then the game ends by the rules or goes on.
-function onMove(g, s, text, now) {
+// UCI output: "bestmove" lines; lines of complaint as for xboard; the rest is thinking output.
+function onUciLine(g, s, line, now, isErr) {
+  if (isErr) {
+    if (/^\s*(Illegal move|Error)/i.test(line)) addComplaint(g, s, line);
+    return;
+  }
+  if (g.over) return;
+  const best = /^\s*bestmove\s+(\S+)(?:\s+ponder\s+(\S+))?/.exec(line);
+  if (best) return onBestmove(g, s, best[1], best[2] ?? null, now);
+  if (/^\s*(Illegal move|Error|UNKNOWN COMMAND)/i.test(line)) addComplaint(g, s, line);
+}
+
+// Exactly one "bestmove" answers each "go": one with no search running, or during a ponder
+// search before "ponderhit" or "stop", is a move out of turn. The answer to a "stop" of a
+// ponder search on the wrong move is thrown away.
+function onBestmove(g, s, text, ponderText, now) {
+  const search = g.search[s];
+  const outOfTurn = (why) => {
+    recordFault(g, s, 'illegal', `bestmove "${text}" ${why} (${colourName(g.chess.turn())} to move)`);
+    endGame(g, winFor(other(s)), 'rules infraction', `${engineName(g, s)} moved out of turn`);
+  };
+  if (!search.running) return outOfTurn('with no search running');
+  if (search.ponderMove !== null) return outOfTurn('while pondering, before ponderhit or stop');
+  search.running = false;
+  if (search.stopped) {
+    search.stopped = false;
+    g.log.note(`${colourName(s)} answered the stop of its ponder search; "${text}" is not played`);
+    if (search.goAfterStop) {
+      search.goAfterStop = false;
+      const e = g.engines[s];
+      e.send(positionCommand(g));
+      e.send(goCommand(g, s, { spentMs: Number(process.hrtime.bigint() - g.turnStart) / 1e6 }));
+      search.running = true;
+    }
+    return;
+  }
+  if (onMove(g, s, text, now, true)) startPonder(g, s, ponderText);
+}
+
+// Judges a move: in turn, in time and legal; then the game ends by the rules or goes on. Returns
+// the move when the game goes on. A UCI move must be in coordinates.
+function onMove(g, s, text, now, coordinatesOnly = false) {
   const chess = g.chess;
   if (g.waitingFor !== s || chess.turn() !== s) {
     recordFault(g, s, 'illegal', `move "${text}" out of turn (${colourName(chess.turn())} to move)`);
-    return endGame(g, winFor(other(s)), 'rules infraction', `${engineName(g, s)} moved out of turn`);
+    endGame(g, winFor(other(s)), 'rules infraction', `${engineName(g, s)} moved out of turn`);
+    return null;
   }
   clearStallTimer(g);
   g.waitingFor = null;
@@ -349,30 +491,31 @@ function onMove(g, s, text, now) {
     const result = onlyKing(chess, other(s)) ? '1/2-1/2' : winFor(other(s));
     endGame(g, result, 'time forfeit', `${engineName(g, s)} forfeits on time`);
     // The late move stays out of the game, but the engine has played it on its board.
-    trackMoveAfterEnd(g, s, text);
-    return;
+    if (!isUci(g, s)) trackMoveAfterEnd(g, s, text);
+    return null;
   }
-  const mv = applyMoveText(chess, text);
+  const mv = coordinatesOnly && !UCI_MOVE.test(text) ? null : applyMoveText(chess, text);
   if (!mv) {
     recordFault(g, s, 'illegal', `illegal move "${text}" in ${chess.fen()}`);
-    return endGame(
-      g,
-      winFor(other(s)),
-      'rules infraction',
-      `${engineName(g, s)} played the illegal move ${text}`,
-    );
+    endGame(g, winFor(other(s)), 'rules infraction', `${engineName(g, s)} played the illegal move ${text}`);
+    return null;
   }
-  g.sanMoves.push(mv.san);
+  addMove(g, mv);
   g.knownPly[s] = g.sanMoves.length;
   g.log.note(
     `${colourName(s)} ${moveNumber}${s === 'w' ? '.' : '...'} ${mv.san} in ${(elapsedMs / 1000).toFixed(3)} s, clock ${(clock.remainingMs / 1000).toFixed(3)} s`,
   );
   const rule = ruleResult(chess);
-  if (rule) return endGame(g, rule.result, 'normal', rule.reason, mv);
+  if (rule) {
+    endGame(g, rule.result, 'normal', rule.reason, mv);
+    return null;
+  }
   if (g.sanMoves.length >= 2 * g.maxMoves) {
-    return endGame(g, '1/2-1/2', 'adjudication', `draw by the ${g.maxMoves}-move limit`, mv);
+    endGame(g, '1/2-1/2', 'adjudication', `draw by the ${g.maxMoves}-move limit`, mv);
+    return null;
   }
   startTurn(g, mv);
+  return mv;
 }
 
 // A result line: true, a resignation, a draw the minor-piece option accepts, or a fault.
@@ -435,22 +578,27 @@ function onEngineExit(g, s, info) {
   endGame(g, winFor(other(s)), 'abandoned', `${engineName(g, s)} exited`);
 }
 
-// Ends the game: the last move goes to the other engine (so it can see the end and claim),
-// the result goes to both, then both are shut down.
+// Ends the game: the last move goes to the other engine if it speaks xboard (so it can see the
+// end and claim), a UCI engine's search is stopped, the result goes to the xboard engines, then
+// both are shut down.
 async function endGame(g, result, termination, reason, lastMove) {
   if (g.over) return;
   g.over = true;
   g.waitingFor = null;
   clearStallTimer(g);
   g.log.note(`game over: ${result} (${termination}: ${reason})`);
-  if (lastMove) tellFinalMove(g, lastMove);
+  if (lastMove && !isUci(g, g.chess.turn())) tellFinalMove(g, lastMove);
+  for (const s of SIDES) {
+    const search = g.search[s];
+    if (isUci(g, s) && search.running && !search.stopped && !g.engines[s].exited) g.engines[s].send('stop');
+  }
   // A moment for result lines that follow the final move.
   await new Promise((r) => setTimeout(r, 300));
   for (const s of SIDES) {
     const e = g.engines[s];
     e.lineHandler = null;
     e.exitHandler = null;
-    if (!e.exited) e.send(`result ${result} {${reason}}`);
+    if (!e.exited && e.proto !== 'uci') e.send(`result ${result} {${reason}}`);
   }
   await stopEngines(g);
   await g.log.close();

@@ -10,14 +10,21 @@ const { Worker } = require('node:worker_threads');
 const { exportGame, pgnDate } = require('./pgn');
 const { pgnTimeControl } = require('./timeControl');
 const { summarise, faultText, FAULT_TYPES } = require('./stats');
+const { splitCommand } = require('./engine');
 
-// Opponents from Debian's archive, with the arguments that put them in xboard mode.
+// Opponents from Debian's archive, with the arguments that put them in xboard mode or the
+// protocol they speak and the options they get. Glaurung would otherwise search with seven
+// threads, which games played side by side cannot afford.
 const KNOWN_OPPONENTS = {
   fairymax: { bin: 'fairymax', args: '' },
   phalanx: { bin: 'phalanx', args: '-l-' },
   hoichess: { bin: 'hoichess', args: '-x' },
   sjeng: { bin: 'sjeng', args: '' },
+  glaurung: { bin: 'glaurung', args: '', proto: 'uci', options: [['Threads', '1']] },
+  stockfish: { bin: 'stockfish', args: '', proto: 'uci' },
 };
+
+const PROTOCOLS = ['xboard', 'uci'];
 
 function findBinary(bin) {
   for (const dir of (process.env.PATH || '').split(':').concat(['/usr/games', '/usr/local/games'])) {
@@ -26,18 +33,66 @@ function findBinary(bin) {
   return null;
 }
 
-// "fairymax", or "label=command line" for any other xboard engine.
+// Reads the ":uci", ":xboard" and ":NAME=VALUE" parts that follow a name, up to the end of the
+// text or an "=" that starts a command. Returns { proto, options, rest } or throws.
+function specParts(text, from) {
+  let proto = null;
+  const options = [];
+  let at = from;
+  while (text[at] === ':') {
+    const part = /^(?:(uci|xboard)(?=[:=]|$)|([^:=]+)=([^:=]*)(?=[:=]|$))/.exec(text.slice(at + 1));
+    if (!part)
+      throw new Error(`bad engine spec "${text}" at "${text.slice(at)}" (use :uci, :xboard or :NAME=VALUE)`);
+    if (part[1]) proto = part[1];
+    else options.push([part[2].trim(), part[3].trim()]);
+    at += 1 + part[0].length;
+  }
+  return { proto, options, rest: text.slice(at) };
+}
+
+// The options go to UCI engines with setoption; xboard has no such start-up settings here.
+function checkOptions(text, proto, options) {
+  if (options.length && proto !== 'uci') {
+    throw new Error(`engine spec "${text}": options (NAME=VALUE) are for UCI engines only`);
+  }
+}
+
+// An opponent: a known engine, "fairymax" or "stockfish:Skill Level=3" (":uci" may be said
+// too), or any engine as "LABEL=COMMAND" (xboard) or "LABEL:uci[:NAME=VALUE...]=COMMAND".
 function opponentSpec(text) {
-  const eq = text.indexOf('=');
-  if (eq > 0) return { label: text.slice(0, eq), cmd: text.slice(eq + 1) };
-  const known = KNOWN_OPPONENTS[text];
-  if (!known)
+  const head = /^[^:=]*/.exec(text)[0].trim();
+  const { proto, options, rest } = specParts(text, head.length);
+  if (rest.startsWith('=')) {
+    const cmd = rest.slice(1).trim();
+    if (!head || !cmd) throw new Error(`bad engine spec "${text}" (use LABEL=COMMAND)`);
+    const p = proto || 'xboard';
+    checkOptions(text, p, options);
+    return { label: head, cmd: absoluteCommand(cmd), proto: p, options };
+  }
+  const known = KNOWN_OPPONENTS[head];
+  if (!known) {
     throw new Error(
-      `unknown opponent "${text}" (known: ${Object.keys(KNOWN_OPPONENTS).join(', ')}, or use label=command)`,
+      `unknown opponent "${text}" (known: ${Object.keys(KNOWN_OPPONENTS).join(', ')}, or use LABEL=COMMAND)`,
     );
+  }
+  const knownProto = known.proto || 'xboard';
+  if (proto && proto !== knownProto) throw new Error(`opponent ${head} speaks ${knownProto}, not ${proto}`);
+  checkOptions(text, knownProto, options);
   const bin = findBinary(known.bin);
-  if (!bin) throw new Error(`opponent ${text} is not installed: apt-get install -y ${text}`);
-  return { label: text, cmd: `${bin}${known.args ? ' ' + known.args : ''}` };
+  if (!bin) throw new Error(`opponent ${head} is not installed: apt-get install -y ${head}`);
+  return {
+    label: text,
+    cmd: `${bin}${known.args ? ' ' + known.args : ''}`,
+    proto: knownProto,
+    options: [...(known.options || []).filter(([n]) => !options.some(([o]) => o === n)), ...options],
+  };
+}
+
+// "NAME=VALUE" of --engine-option, for our engine.
+function optionSpec(text) {
+  const eq = text.indexOf('=');
+  if (eq <= 0) throw new Error(`bad engine option "${text}" (use NAME=VALUE)`);
+  return [text.slice(0, eq).trim(), text.slice(eq + 1).trim()];
 }
 
 // Makes a relative program path absolute, so the engine can run in another folder.
@@ -47,6 +102,20 @@ function absoluteCommand(cmd) {
   const prog = m[1];
   if (prog.includes('/') && !path.isAbsolute(prog)) return path.resolve(prog) + m[2];
   return cmd;
+}
+
+// Whether two command lines start the same program file.
+function sameProgram(a, b) {
+  const program = (cmd) => {
+    const word = splitCommand(cmd)[0] || '';
+    const file = word.includes('/') ? path.resolve(word) : findBinary(word) || word;
+    try {
+      return fs.realpathSync(file);
+    } catch {
+      return file;
+    }
+  };
+  return program(a) === program(b);
 }
 
 function defaultConcurrency(ponder) {
@@ -144,11 +213,25 @@ function playInWorker(gameOptions) {
 
 // Plays one game of a job, with our engine on the side the job gives.
 async function playJob(job, cfg) {
-  const ours = { name: cfg.oursName, cmd: cfg.oursCmd, cwd: cfg.oursCwd };
-  const theirs = { name: job.opponent.name, cmd: job.opponent.cmd, cwd: cfg.opponentCwd };
+  const ours = {
+    name: cfg.oursName,
+    cmd: cfg.oursCmd,
+    cwd: cfg.oursCwd,
+    proto: cfg.oursProto || 'xboard',
+    options: cfg.oursOptions || [],
+  };
+  const theirs = {
+    name: job.opponent.name,
+    label: job.opponent.label,
+    cmd: job.opponent.cmd,
+    cwd: job.opponent.cwd || cfg.opponentCwd,
+    proto: job.opponent.proto || 'xboard',
+    options: job.opponent.options || [],
+  };
   const white = job.oursIsWhite ? ours : theirs;
   const black = job.oursIsWhite ? theirs : ours;
-  const tag = `${String(job.round).padStart(4, '0')}-${job.oursIsWhite ? 'W' : 'B'}-${job.opponent.label}`;
+  const label = job.opponent.label.replace(/[^A-Za-z0-9._+=-]+/g, '_');
+  const tag = `${String(job.round).padStart(4, '0')}-${job.oursIsWhite ? 'W' : 'B'}-${label}`;
   const logPath = cfg.logDir ? path.join(cfg.logDir, `game-${tag}.log`) : null;
   let r;
   try {
@@ -229,8 +312,11 @@ function oursFaultCount(groups) {
 
 module.exports = {
   KNOWN_OPPONENTS,
+  PROTOCOLS,
   opponentSpec,
+  optionSpec,
   absoluteCommand,
+  sameProgram,
   defaultConcurrency,
   assignment,
   runPool,

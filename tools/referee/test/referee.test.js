@@ -44,32 +44,29 @@ function writeOpenings(lines) {
 }
 
 // Each fault, committed by our engine in game 1 (where it plays White), must be counted in its
-// own column, lose the game with the right Termination, and make the exit status 1.
+// own column, lose the game with the right Termination, and make the exit status 1. The UCI rows
+// play a UCI opponent: a missing bestmove is a stall, a second one a move out of turn.
 const FAULT_CASES = [
-  { fault: 'illegal', at: 2, type: 'illegal', termination: 'rules infraction' },
-  { fault: 'crash', at: 2, type: 'crash', termination: 'abandoned' },
-  { fault: 'stall', at: 2, type: 'stall', termination: 'abandoned' },
-  { fault: 'slow', at: 2, type: 'forfeit', termination: 'time forfeit' },
-  { fault: 'claim', at: 3, type: 'falseClaim', termination: 'rules infraction' },
+  { proto: 'xboard', fault: 'illegal', at: 2, type: 'illegal', termination: 'rules infraction' },
+  { proto: 'xboard', fault: 'crash', at: 2, type: 'crash', termination: 'abandoned' },
+  { proto: 'xboard', fault: 'stall', at: 2, type: 'stall', termination: 'abandoned' },
+  { proto: 'xboard', fault: 'slow', at: 2, type: 'forfeit', termination: 'time forfeit' },
+  { proto: 'xboard', fault: 'claim', at: 3, type: 'falseClaim', termination: 'rules infraction' },
+  { proto: 'uci', fault: 'illegal', at: 2, type: 'illegal', termination: 'rules infraction' },
+  { proto: 'uci', fault: 'crash', at: 2, type: 'crash', termination: 'abandoned' },
+  { proto: 'uci', fault: 'stall', at: 2, type: 'stall', termination: 'abandoned' },
+  { proto: 'uci', fault: 'slow', at: 2, type: 'forfeit', termination: 'time forfeit' },
+  { proto: 'uci', fault: 'double', at: 2, type: 'illegal', termination: 'rules infraction' },
 ];
 
 for (const c of FAULT_CASES) {
-  test(`a ${c.fault} fault of our engine is counted and loses`, () => {
+  test(`${c.proto}: a ${c.fault} fault of our engine is counted and loses`, () => {
+    const uci = c.proto === 'uci';
+    const flag = uci ? '--uci ' : '';
     const r = runReferee([
-      '--engine',
-      fake(`--name Ours --fault ${c.fault} --at ${c.at}`),
-      '--opponent',
-      `clean=${fake('--name Clean')}`,
-      '--games',
-      '1',
-      '--tc',
-      '1+0',
-      '--grace',
-      '1',
-      '--concurrency',
-      '1',
-      '--max-moves',
-      '60',
+      ...['--engine', fake(`${flag}--name Ours --fault ${c.fault} --at ${c.at}`), '--engine-proto', c.proto],
+      ...['--opponent', `clean${uci ? ':uci' : ''}=${fake(`${flag}--name Clean`)}`],
+      ...['--games', '1', '--tc', '1+0', '--grace', '1', '--concurrency', '1', '--max-moves', '60'],
     ]);
     assert.strictEqual(r.status, 1, r.stdout + r.stderr);
     const faults = r.summary.faults.filter((f) => f.engine === 'Ours');
@@ -85,6 +82,47 @@ for (const c of FAULT_CASES) {
     assert.strictEqual(tag(game, 'Termination'), c.termination);
   });
 }
+
+test('uci: a clean game with options and pondering, hit and missed', () => {
+  // Both fakes ponder on the first legal reply; the opponent's script departs from it at once,
+  // so our engine's ponder searches are stopped until the script runs out, then they hit.
+  const r = runReferee([
+    ...['--engine', fake('--uci --name Ours'), '--engine-proto', 'uci', '--engine-option', 'Skill Level=3'],
+    ...['--opponent', `clean:uci:Skill Level=5=${fake('--uci --name Clean --script h7h6/g7g6')}`],
+    ...['--games', '2', '--tc', '2+0.02', '--concurrency', '2', '--max-moves', '12', '--ponder', 'on'],
+  ]);
+  assert.strictEqual(r.status, 0, r.stdout + r.stderr);
+  assert.deepStrictEqual(r.summary.faults, []);
+  const games = splitGames(r.pgn);
+  assert.deepStrictEqual(
+    games.map((g) => [tag(g, 'Result'), tag(g, 'PlyCount')]),
+    [
+      ['1/2-1/2', '24'],
+      ['1/2-1/2', '24'],
+    ],
+  );
+  const log = fs.readFileSync(path.join(r.out, 'logs', 'game-0001-W-clean.log'), 'utf8');
+  const sent = (tagSide) =>
+    log
+      .split('\n')
+      .filter((l) => l.includes(`${tagSide}> `))
+      .map((l) => l.split('> ')[1]);
+  // Our engine is White in game 1.
+  const ours = sent('W');
+  assert.deepStrictEqual(ours.slice(0, 3), [
+    'uci',
+    'setoption name Skill Level value 3',
+    'setoption name Ponder value true',
+  ]);
+  assert.ok(ours.includes('ucinewgame'));
+  assert.ok(ours.some((l) => /^go ponder wtime \d+ btime \d+ winc 20 binc 20$/.test(l)));
+  assert.ok(ours.includes('ponderhit') && ours.includes('stop'), ours.join('\n'));
+  assert.ok(sent('B').includes('setoption name Skill Level value 5'));
+  const chess = new Chess();
+  chess.loadPgn(games[0]);
+  const moves = chess.history({ verbose: true }).map((m) => m.from + m.to + (m.promotion || ''));
+  assert.ok(ours.includes(`position startpos moves ${moves.slice(0, 8).join(' ')}`));
+});
 
 test('clean play exits 0, and a true mate claim is no fault', () => {
   // Fool's mate: after 1.f3 e5 2.g4 our engine, Black, mates with Qh4 and says so.
@@ -218,4 +256,41 @@ test('fairymax against fairymax: PGN that chess.js reads, results that match the
   const g = r.summary.groups[0];
   const ourFaultCount = Object.values(g.ours).reduce((a, b) => a + b, 0);
   assert.strictEqual(r.status, ourFaultCount > 0 ? 1 : 0);
+});
+
+for (const proto of ['xboard', 'uci']) {
+  test(`${proto}: one program against itself, with arguments on both sides`, () => {
+    const flag = proto === 'uci' ? '--uci ' : '';
+    const r = runReferee([
+      ...['--engine', fake(`${flag}--name Same`), '--engine-proto', proto, '--engine-args', '--script a2a3'],
+      ...['--opponent', `base${proto === 'uci' ? ':uci' : ''}=${fake(`${flag}--name Same --script h7h6`)}`],
+      ...['--openings', writeOpenings(['e4 e5 ; open']), '--games', '2', '--tc', '1+0', '--max-moves', '6'],
+    ]);
+    assert.strictEqual(r.status, 0, r.stdout + r.stderr);
+    assert.deepStrictEqual(r.summary.faults, []);
+    assert.match(r.stdout, /^MATCH Same vs base tc 1\+0 ponder off: games 2, /m);
+    const [first] = splitGames(r.pgn);
+    assert.deepStrictEqual([tag(first, 'White'), tag(first, 'Black')], ['Same', 'Same (base)']);
+    assert.match(first, /^1\. e4 e5 2\. a3 h6 /m);
+  });
+}
+
+test('stockfish (UCI, Skill Level 0) against fairymax (xboard): a clean short game', (t) => {
+  const stockfish = ['/usr/games/stockfish', '/usr/bin/stockfish'].find((p) => fs.existsSync(p));
+  const fairymax = ['/usr/games/fairymax', '/usr/bin/fairymax'].find((p) => fs.existsSync(p));
+  if (!stockfish || !fairymax) {
+    t.skip('stockfish or fairymax is not installed (apt-get install -y stockfish fairymax)');
+    return;
+  }
+  const r = runReferee([
+    ...['--engine', stockfish, '--engine-proto', 'uci', '--engine-option', 'Skill Level=0'],
+    ...['--opponent', 'fairymax', '--games', '1', '--tc', '5+0.05', '--max-moves', '40'],
+  ]);
+  assert.strictEqual(r.status, 0, r.stdout + r.stderr);
+  assert.match(r.stdout, /^MATCH Stockfish \S+ vs fairymax tc 5\+0\.05 ponder off: games 1, /m);
+  const [game] = splitGames(r.pgn);
+  const chess = new Chess();
+  chess.loadPgn(game);
+  assert.strictEqual(chess.history().length, Number(tag(game, 'PlyCount')));
+  assert.ok(chess.history().length > 8, game);
 });
