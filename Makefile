@@ -9,10 +9,13 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # PACKAGE@COMMAND is satisfied by the command alone (a Node.js from outside
 # Debian brings its own npm, which Debian's npm package would conflict with).
+# Debian puts its chess engines in /usr/games, which is not always on PATH.
+UCI_ENGINES := glaurung@/usr/games/glaurung stockfish@/usr/games/stockfish
 BUILD_PACKAGES := cmake@cmake g++@g++ make@make
-TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev nodejs@node npm@npm fairymax valgrind@valgrind
+TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev nodejs@node npm@npm fairymax valgrind@valgrind \
+  $(UCI_ENGINES)
 SANITIZE_PACKAGES := $(TEST_PACKAGES) clang@clang++ libclang-rt-14-dev
-MATCH_PACKAGES := nodejs@node npm@npm fairymax phalanx hoichess sjeng
+MATCH_PACKAGES := nodejs@node npm@npm fairymax phalanx hoichess sjeng $(UCI_ENGINES)
 FUZZ_PACKAGES := cmake@cmake make@make clang@clang++ libclang-rt-14-dev
 FUZZ_TARGETS := commandFuzz fenFuzz moveFuzz bookFuzz
 
@@ -94,6 +97,10 @@ format: referee-deps
 book: build deps-match referee-deps
 	node $(REFEREE_DIR)/makeBook.js --engine ./$(BUILD_DIR)/kestrova --out kesbook.pgn
 
+# A match of our engine under the referee; MATCH_ARGS takes its options (tools/referee/README.md),
+# for example MATCH_ARGS="--engine-proto uci --opponent glaurung --games 200 --tc 1+0.01" for a
+# UCI match, or MATCH_ARGS="--engine-args '-sd 6' --opponent base=./build/kestrova" for two
+# configurations of our engine.
 match: build deps-match referee-deps
 	node $(REFEREE_DIR)/referee.js --engine ./$(BUILD_DIR)/kestrova $(MATCH_ARGS)
 
