@@ -155,8 +155,11 @@ int executeCommand(char *line) {
 
 int readCommand() {
   static char line[lineBufferSize];
+  static bool firstLine = true;
   // At the end of the input there is no next line; the interface has gone,
   // so the engine ends as if told to quit.
   if (!std::fgets(line, lineBufferSize, stdin)) return resultQuit;
+  // The first line chooses the protocol.
+  if (firstLine && (firstLine = false, isUciHandshake(line))) return uciSession();
   return executeCommand(line);
 }

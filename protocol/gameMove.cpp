@@ -47,7 +47,7 @@ const char *resultLine(int code) {
 }
 
 int announce(int code) {
-  std::printf("%s", resultLine(code));
+  if (announceResults) std::printf("%s", resultLine(code));
   gameOver = 1;
   return code;
 }

@@ -13,7 +13,9 @@ extern int engineSide;  // 0 White, 1 Black, -1 none (force mode)
 extern int levelBase;
 extern int postMode;
 extern int ponderMode;
-extern int gameOver;  // the last game move ended the game: no thinking until new, setboard or go
+extern int gameOver;         // the last game move ended the game: no thinking until new, setboard or go
+extern int announceResults;  // print the result line of a game-ending move (xboard; UCI has none)
+extern int fixedDepthMode;   // -sd on the command line: the depth limits thinking, not the clock
 
 // ---------------------------------------------------------------------------
 // Result codes: what a command or a game move did.
@@ -63,6 +65,12 @@ int think(int ponder);
 // playing or printing it (the thinking lines are printed as posted).
 Move chooseMove(int ponder);
 void printIteration(const IterationReport &report);
+
+// ---------------------------------------------------------------------------
+// The UCI front end, chosen by a first line that is just "uci": it runs the
+// rest of the session and returns resultQuit.
+bool isUciHandshake(const char *line);
+int uciSession();
 
 // ---------------------------------------------------------------------------
 // Program entry

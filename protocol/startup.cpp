@@ -11,6 +11,7 @@ namespace {
 void applyCommandLine(int argc, char **argv) {
   if (argc < 2 || std::strncmp(argv[1], "-sd", 3) != 0) return;
   timeLeft = 99999999;
+  fixedDepthMode = 1;
   if (argc > 2) {
     int depth = 0;
     if (std::sscanf(argv[2], "%d", &depth) == 1) maxDepth = clampDepth(depth);

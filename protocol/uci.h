@@ -1,0 +1,57 @@
+// The UCI front end: a second protocol over the same core, chosen when the
+// session's first command is "uci". Only the files of this front end
+// include this header.
+#pragma once
+
+#include <cstddef>
+
+#include "protocol/protocol.h"
+
+// ---------------------------------------------------------------------------
+// Input. UCI lines may be long (a whole game in one "position"), so this
+// front end reads standard input itself, in whole lines of any length up to
+// its buffer. A line is handed out NUL-terminated, without its newline or
+// carriage return, and stays valid until the next line is taken.
+
+// The next line: from the commands kept during a search first, then from
+// the input, waiting for it. False at the end of the input.
+bool nextUciCommand(char *&line);
+// A line the input already holds, without waiting; false when there is none.
+bool pollUciLine(char *&line);
+// A line that waits for the end of the search (nothing is lost if the
+// space for them runs out: the line is refused with a message).
+void keepForAfterSearch(const char *line);
+bool uciInputEnded();  // the end of the input was met and every line taken
+
+// Splits off the next blank-separated word of a line in place; null at the
+// line's end.
+char *nextWord(char *&cursor);
+bool sameWord(const char *a, const char *b);  // letter case aside
+bool firstWordIs(const char *line, const char *word);
+
+// The one output form: a whole line, written at once.
+void uciPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---------------------------------------------------------------------------
+// Session state
+
+extern bool ownBook;    // the OwnBook option
+extern bool uciPonder;  // the Ponder option: the interface's permission, nothing more
+
+// The book as loaded, before any game move pruned it: a fresh set-up of the
+// start position returns to it without reading the file again.
+void keepLoadedBook();
+void loadUciBook();  // reads the book file again (ucinewgame)
+
+// "position ..." from the word after "position": all or nothing.
+void uciPosition(char *cursor);
+// Forgets the recorded game, so that the next "position" sets up anew.
+void forgetUciGame();
+
+// "go ...": searches, then prints exactly one bestmove. Returns false when
+// quit (or the end of the input) came during the search.
+bool uciGo(char *cursor);
+// The search's poll: serves isready, stop, ponderhit and quit at once and
+// keeps every other line for after the search.
+int uciPoll();
+void uciIterationDone(const IterationReport &report);

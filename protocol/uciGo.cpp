@@ -1,0 +1,262 @@
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "book/book.h"
+#include "protocol/uci.h"
+
+namespace {
+
+struct GoLimits {
+  int64_t clock[2] = {-1, -1};  // wtime, btime
+  int64_t increment[2] = {0, 0};
+  int64_t movesToGo = 0;
+  int64_t depth = 0;
+  int64_t nodes = 0;
+  int64_t moveTime = -1;
+  bool infinite = false;
+  bool ponder = false;
+};
+
+// The search in progress, as the poll sees it.
+GoLimits active;
+bool pondering = false;  // go ponder, before ponderhit
+bool stopAsked = false;
+bool quitAsked = false;
+Move reportedBest = 0, reportedPonder = 0;
+
+bool readNumber(const char *text, int64_t &value) {
+  if (!text) return false;
+  char *end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(text, &end, 10);
+  if (end == text || *end || errno) return false;
+  value = v;
+  return true;
+}
+
+bool isMoveWord(const char *word) {
+  size_t length = std::strlen(word);
+  return (length == 4 || length == 5) && word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8';
+}
+
+bool isGoKeyword(const char *word) {
+  static const char *const keywords[] = {"wtime", "btime",    "winc",     "binc",   "movestogo",   "depth",
+                                         "nodes", "movetime", "infinite", "ponder", "searchmoves", "mate"};
+  for (const char *keyword : keywords) {
+    if (std::strcmp(word, keyword) == 0) return true;
+  }
+  return false;
+}
+
+// Every word of the line; a bad value is reported and left out, so that
+// the search still runs and still answers.
+GoLimits readGo(char *cursor) {
+  GoLimits limits;
+  struct Field {
+    const char *word;
+    int64_t *value;
+  } fields[] = {
+      {"wtime", &limits.clock[0]},    {"btime", &limits.clock[1]},      {"winc", &limits.increment[0]},
+      {"binc", &limits.increment[1]}, {"movestogo", &limits.movesToGo}, {"depth", &limits.depth},
+      {"nodes", &limits.nodes},       {"movetime", &limits.moveTime},
+  };
+  while (char *word = nextWord(cursor)) {
+    if (std::strcmp(word, "infinite") == 0) {
+      limits.infinite = true;
+      continue;
+    }
+    if (std::strcmp(word, "ponder") == 0) {
+      limits.ponder = true;
+      continue;
+    }
+    if (std::strcmp(word, "searchmoves") == 0) {
+      // Accepted; the search looks at every root move.
+      char *look = cursor;
+      while (char *move = nextWord(look)) {
+        if (!isMoveWord(move)) break;
+        cursor = look;
+      }
+      continue;
+    }
+    if (std::strcmp(word, "mate") == 0) {
+      // Searched as usual: a mate the search finds ends it.
+      int64_t ignored;
+      char *look = cursor;
+      if (readNumber(nextWord(look), ignored)) cursor = look;
+      continue;
+    }
+    Field *field = nullptr;
+    for (Field &f : fields) {
+      if (std::strcmp(word, f.word) == 0) field = &f;
+    }
+    if (!field) {
+      uciPrint("info string go: unknown word %s", word);
+      continue;
+    }
+    char *look = cursor;
+    char *text = nextWord(look);
+    int64_t value = 0;
+    if (readNumber(text, value) && value >= 0) {
+      *field->value = value;
+    } else {
+      uciPrint("info string go: %s needs a number of 0 or more, not %s", word, text ? text : "nothing");
+    }
+    // A bad value is passed over as well, unless it is the next keyword.
+    if (text && !isGoKeyword(text)) cursor = look;
+  }
+  return limits;
+}
+
+// The time rules for the side to move, from the moment of the go; none
+// when -sd fixed the depth, nor for a search told to go on without end.
+void applyTimeLimits(const GoLimits &limits) {
+  if (limits.infinite) return;
+  int side = sideToMove;
+  if (limits.moveTime >= 0) {
+    setMoveTime(static_cast<uint64_t>(limits.moveTime));
+  } else if (fixedDepthMode) {
+    return;
+  } else if (limits.clock[side] >= 0) {
+    setTimeLimits(limits.clock[side], limits.movesToGo > 0 ? limits.movesToGo + 1 : 32,
+                  limits.increment[side]);
+  } else if (!limits.depth && !limits.nodes) {
+    // No limit at all: the engine's own clock settings, as in xboard
+    // before any time command.
+    setTimeLimits(int64_t{timeLeft} * 10, 32, int64_t{incrementSeconds} * 1000);
+  }
+}
+
+void printMoveWord(char *out, Move move) {
+  if (move)
+    formatMove(move, out);
+  else
+    std::strcpy(out, "0000");
+}
+
+void printBestMove(Move best, Move ponder) {
+  char bestText[6], ponderText[6];
+  printMoveWord(bestText, best);
+  if (ponder) {
+    printMoveWord(ponderText, ponder);
+    uciPrint("bestmove %s ponder %s", bestText, ponderText);
+  } else {
+    uciPrint("bestmove %s", bestText);
+  }
+}
+
+// A go infinite or a go ponder whose search has ended by itself waits for
+// the line that lets it answer.
+bool mustWait() { return !stopAsked && !quitAsked && (active.infinite || pondering); }
+
+void serveLine(char *line) {
+  if (firstWordIs(line, "isready")) {
+    uciPrint("readyok");
+  } else if (firstWordIs(line, "stop")) {
+    stopAsked = true;
+  } else if (firstWordIs(line, "quit")) {
+    quitAsked = true;
+  } else if (firstWordIs(line, "ponderhit")) {
+    if (pondering) {
+      pondering = false;
+      applyTimeLimits(active);
+      if (active.nodes > 0) nodeLimit = static_cast<uint64_t>(active.nodes);
+    }
+  } else {
+    keepForAfterSearch(line);
+  }
+}
+
+void waitForRelease() {
+  char *line;
+  while (mustWait()) {
+    if (!nextUciCommand(line)) {
+      quitAsked = true;
+      return;
+    }
+    serveLine(line);
+  }
+}
+
+Move chooseUciBookMove(int side) {
+  if (!ownBook || active.infinite || !bookActive || bookCount[side] <= 0) return 0;
+  std::srand(static_cast<unsigned>(thinkStart));
+  return chooseBookMove(side);
+}
+
+}  // namespace
+
+int uciPoll() {
+  char *line;
+  // After stop the lines wait, so that whatever follows is answered after
+  // the bestmove.
+  while (!stopAsked && !quitAsked && pollUciLine(line)) serveLine(line);
+  if (uciInputEnded()) quitAsked = true;
+  return stopAsked || quitAsked;
+}
+
+void uciIterationDone(const IterationReport &report) {
+  static char pv[maxPly * 6 + 1];
+  char *out = pv;
+  for (int i = 0; i < principalLength[0]; ++i) {
+    *out++ = ' ';
+    formatMove(principalLine[0][i], out);
+    out += std::strlen(out);
+  }
+  *out = 0;
+  reportedBest = principalLine[0][0];
+  reportedPonder = principalLength[0] > 1 ? principalLine[0][1] : 0;
+  char score[24];
+  int v = report.score;
+  if (v >= mateValue - maxPly)
+    std::snprintf(score, sizeof score, "mate %d", (mateValue - v + 1) / 2);
+  else if (v <= maxPly - mateValue)
+    std::snprintf(score, sizeof score, "mate -%d", (mateValue + v) / 2);
+  else
+    std::snprintf(score, sizeof score, "cp %d", v);
+  uint64_t time = report.elapsedMs;
+  uint64_t nps = report.nodes * 1000 / (time ? time : 1);
+  uciPrint("info depth %d score %s nodes %llu nps %llu time %llu pv%s", report.depth, score,
+           static_cast<unsigned long long>(report.nodes), static_cast<unsigned long long>(nps),
+           static_cast<unsigned long long>(time), pv);
+}
+
+bool uciGo(char *cursor) {
+  active = readGo(cursor);
+  pondering = active.ponder;
+  stopAsked = quitAsked = false;
+  reportedBest = reportedPonder = 0;
+  const int side = sideToMove;
+  const int savedDepth = maxDepth;
+  if (active.depth > 0)
+    maxDepth = clampDepth(static_cast<int>(active.depth > maxDepthLimit ? maxDepthLimit : active.depth));
+  else if (active.infinite && !fixedDepthMode)
+    maxDepth = maxDepthLimit;
+
+  Move best = 0, ponder = 0;
+  if (startThinking(1)) {
+    if (!active.ponder) {
+      applyTimeLimits(active);
+      if (active.nodes > 0) nodeLimit = static_cast<uint64_t>(active.nodes);
+    }
+    if (Move bookMove = chooseUciBookMove(side)) {
+      // The next search tries it first at the root, as it would its own best move.
+      principalLine[0][0] = best = bookMove;
+      waitForRelease();
+      if (!quitAsked) uciPrint("info string book move");
+    } else {
+      best = deepenSearch();
+      if (best == reportedBest) ponder = reportedPonder;
+      waitForRelease();
+    }
+  } else {
+    // No legal move: the answer is the null move, when an answer is due.
+    waitForRelease();
+  }
+  maxDepth = savedDepth;
+  pondering = false;
+  if (quitAsked) return false;
+  printBestMove(best, ponder);
+  return true;
+}

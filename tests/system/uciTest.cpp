@@ -1,0 +1,387 @@
+// The UCI front end through pipes: the same program, chosen by a first line
+// "uci". Timings vary from run to run, so the figures after nps and time
+// are masked; everything else is compared byte for byte.
+#include <unistd.h>
+
+#include <chrono>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/system/systemTestUtil.h"
+
+namespace {
+
+const std::string handshake =
+    "id name Kestrova 5.2.3\n"
+    "id author the Kestrova developers\n"
+    "option name Ponder type check default false\n"
+    "option name OwnBook type check default true\n"
+    "uciok\n";
+
+// Searches without the book unless a test asks for it.
+const std::string noBook = "uci\nsetoption name OwnBook value false\n";
+
+std::string masked(const std::string &out) {
+  static const std::regex timing(R"(nps \d+ time \d+)");
+  return std::regex_replace(out, timing, "nps * time *");
+}
+
+// A session in an empty directory (no book file) unless one is given.
+struct Uci {
+  explicit Uci(const std::string &dir = makeTempDir(), const std::vector<std::string> &args = {})
+      : engine(args, dir) {}
+  // Everything up to and including the next bestmove line.
+  std::string untilBestMove(int timeoutMs = 20000) {
+    std::string text;
+    for (;;) {
+      std::string line = engine.readLine(timeoutMs);
+      text += line;
+      if (line.empty() || line.rfind("bestmove ", 0) == 0) return text;
+    }
+  }
+  // Lines that arrive within the time; none may be a bestmove.
+  std::string linesWithin(int ms) {
+    std::string text;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      int left = static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+              .count());
+      if (left <= 0) return text;
+      text += engine.readLine(left);
+    }
+  }
+  int quit() {
+    engine.send("quit\n");
+    return engine.wait(10000);
+  }
+  EngineSession engine;
+};
+
+std::string lastLineStarting(const std::string &text, const std::string &prefix) {
+  std::string found;
+  size_t start = 0;
+  for (size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1) {
+    std::string line = text.substr(start, nl - start);
+    if (line.rfind(prefix, 0) == 0) found = line;
+  }
+  return found;
+}
+
+uint64_t numberAfter(const std::string &line, const std::string &word) {
+  size_t at = line.find(" " + word + " ");
+  return at == std::string::npos ? 0 : std::stoull(line.substr(at + word.size() + 2));
+}
+
+const std::regex infoLine(
+    R"(info depth \d+ score (cp -?\d+|mate -?\d+) nodes \d+ nps \d+ time \d+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+\n)");
+
+TEST(Uci, HandshakeAndTheChoiceOfProtocol) {
+  EngineRun run = runEngine({}, "uci\nisready\nucinewgame\nisready\nquit\n");
+  EXPECT_EQ(run.out, handshake + "readyok\nreadyok\n");
+  EXPECT_EQ(run.status, 0);
+  // Blanks and a carriage return around the first word still choose UCI.
+  run = runEngine({}, " uci \r\nquit\n");
+  EXPECT_EQ(run.out, handshake);
+  // Only the first line chooses: later the word is unknown to xboard.
+  run = runEngine({}, "xboard\nuci\nquit\n");
+  EXPECT_EQ(run.out, featureLine + unknown("uci\n"));
+  run = runEngine({}, "ucinewgame\nquit\n");
+  EXPECT_EQ(run.out, unknown("ucinewgame\n"));
+}
+
+TEST(Uci, FixedDepthSearchPrintsEveryIterationThenTheMove) {
+  Uci uci;
+  uci.engine.send(noBook + "position startpos moves e2e4 e7e5 g1f3\ngo depth 5\n");
+  std::string out = uci.untilBestMove();
+  ASSERT_EQ(out.substr(0, handshake.size()), handshake);
+  std::string search = out.substr(handshake.size());
+  std::smatch m;
+  int depth = 0;
+  std::string rest = search, firstMove, secondMove;
+  while (std::regex_search(rest, m, infoLine) && m.position(0) == 0) {
+    ++depth;
+    EXPECT_EQ(m.str(0).rfind("info depth " + std::to_string(depth) + " ", 0), 0u) << m.str(0);
+    std::string pv = m.str(0).substr(m.str(0).find(" pv ") + 4);
+    firstMove = pv.substr(0, pv.find_first_of(" \n"));
+    secondMove = pv.size() > 6 ? pv.substr(pv.find(' ') + 1, 4) : "";
+    rest = m.suffix();
+  }
+  EXPECT_EQ(depth, 5) << search;
+  EXPECT_EQ(rest, "bestmove " + firstMove + " ponder " + secondMove + "\n") << search;
+  EXPECT_EQ(uci.quit(), 0);
+}
+
+// The moves are played as game moves: the result is exactly the position
+// the FEN gives, with its castling rights and en-passant square, so the
+// same search follows from both.
+TEST(Uci, MoveListsWithCastlingEnPassantAndPromotion) {
+  struct Case {
+    const char *moves, *fen;
+  } cases[] = {
+      {"startpos moves e2e4 d7d5 e4e5 f7f5 e5f6 b8c6 f6g7 c8e6 g7h8q d8d7 g1f3 e8c8 f1e2 a7a6 e1g1",
+       "fen 2kr1bnQ/1ppqp2p/p1n1b3/3p4/8/5N2/PPPPBPPP/RNBQ1RK1 b - - 1 8"},
+      {"startpos moves e2e4 g8f6 e4e5 d7d5",
+       "fen rnbqkb1r/ppp1pppp/5n2/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3"},
+      {"fen r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1 moves e1c1 e8g8", "fen r4rk1/8/8/8/8/8/8/2KR3R w - - 2 2"},
+  };
+  for (const Case &c : cases) {
+    std::string results[2];
+    int i = 0;
+    for (const char *position : {c.moves, c.fen}) {
+      Uci uci;
+      uci.engine.send(noBook + "position " + position + "\ngo depth 4\n");
+      results[i++] = masked(uci.untilBestMove());
+      EXPECT_EQ(uci.quit(), 0);
+    }
+    EXPECT_NE(results[0].find("bestmove"), std::string::npos) << results[0];
+    EXPECT_EQ(results[0], results[1]) << c.moves;
+  }
+}
+
+// Black is a queen down, but after eight plies of shuffling kings the king
+// step to g8 brings a position for the third time: the search scores it a
+// draw. Without that history the same position is lost.
+TEST(Uci, RepetitionThroughTheMoveListIsADraw) {
+  const std::string fen = "position fen 7k/8/8/8/8/8/8/1Q4K1 b - - 0 1";
+  Uci uci;
+  uci.engine.send(noBook + fen + " moves h8g8 g1h1 g8h8 h1g1 h8g8 g1h1 g8h8 h1g1\ngo depth 6\n");
+  std::string out = uci.untilBestMove();
+  EXPECT_EQ(lastLineStarting(out, "bestmove"), "bestmove h8g8") << out;
+  EXPECT_NE(lastLineStarting(out, "info depth 6").find(" score cp 0 "), std::string::npos) << out;
+  uci.engine.send(fen + "\ngo depth 6\n");
+  out = uci.untilBestMove();
+  std::string last = lastLineStarting(out, "info depth 6");
+  ASSERT_NE(last.find(" score cp "), std::string::npos) << out;
+  EXPECT_LT(std::stoi(last.substr(last.find(" score cp ") + 10)), -800) << last;
+  EXPECT_EQ(uci.quit(), 0);
+}
+
+TEST(Uci, ScoresMatesAndPositionsWithoutMoves) {
+  struct Case {
+    const char *fen, *score, *bestMove;
+  } cases[] = {
+      {"7k/8/6K1/8/8/8/8/R7 w - - 0 1", "mate 1", "bestmove a1a8"},
+      {"k7/8/1K6/8/8/8/8/7R b - - 0 1", "mate -1", "bestmove a8b8 ponder h1h8"},  // the one legal move
+      {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", nullptr, "bestmove 0000"},               // mated
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", nullptr, "bestmove 0000"},               // stalemate
+  };
+  for (const Case &c : cases) {
+    Uci uci;
+    uci.engine.send(noBook + "position fen " + c.fen + "\ngo depth 3\n");
+    std::string out = uci.untilBestMove().substr(handshake.size());
+    EXPECT_EQ(lastLineStarting(out, "bestmove"), c.bestMove) << c.fen;
+    if (c.score) {
+      EXPECT_NE(lastLineStarting(out, "info depth").find(std::string(" score ") + c.score + " "),
+                std::string::npos)
+          << out;
+    } else {
+      EXPECT_EQ(out, std::string(c.bestMove) + "\n");
+    }
+    EXPECT_EQ(uci.quit(), 0);
+  }
+}
+
+// Each refusal is one line, and afterwards the engine searches exactly as
+// it would have without the bad line: same moves, same node counts (the
+// search tables that game moves advance were put back as well).
+TEST(Uci, BadInputGetsOneLineAndChangesNothing) {
+  struct Case {
+    const char *line, *reply;
+  } cases[] = {
+      {"position startpos moves g8f6 e2e4", "info string illegal move g8f6, nothing changed"},
+      {"position startpos moves e2e4 e7e5 g1f3 b8c6 e1g1", "info string illegal move e1g1, nothing changed"},
+      {"position fen 8/4P1k1/8/8/8/8/8/4K3 w - - 0 1 moves e7e8",
+       "info string illegal move e7e8, nothing changed"},
+      {"position startpos moves e2e4 O-O", "info string illegal move O-O, nothing changed"},
+      {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w - - 0 1",
+       "info string illegal position, nothing changed: rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1BNR w - - 0 "
+       "1"},
+      {"position fen 4k3/8/8/8/8/8/4R3/4K3 w - - 0 1",
+       "info string illegal position, nothing changed: 4k3/8/8/8/8/8/4R3/4K3 w - - 0 1"},
+      {"position fen", "info string position fen needs a FEN"},
+      {"position", "info string position needs startpos or fen"},
+      {"position somewhere", "info string position needs startpos or fen, not somewhere"},
+      {"position startpos e2e4", "info string position: expected moves, not e2e4"},
+      {"dance", "info string unknown command: dance"},
+      {"setoption name Hash value 64", "info string unknown option: Hash"},
+      {"setoption name Ponder value perhaps", "info string option Ponder needs the value true or false"},
+      {"setoption value 3", "info string setoption needs name"},
+  };
+  const std::string before = noBook + "position startpos moves d2d4 d7d5 c2c4\n";
+  const std::string after = "go depth 5\n";
+  Uci reference;
+  reference.engine.send(before + after);
+  const std::string expected = masked(reference.untilBestMove());
+  EXPECT_EQ(reference.quit(), 0);
+  for (const Case &c : cases) {
+    Uci uci;
+    uci.engine.send(before + c.line + "\n" + after);
+    std::string out = masked(uci.untilBestMove());
+    std::string reply = std::string(c.reply) + "\n";
+    ASSERT_EQ(out.substr(handshake.size(), reply.size()), reply) << c.line;
+    EXPECT_EQ(out.substr(0, handshake.size()) + out.substr(handshake.size() + reply.size()), expected)
+        << c.line;
+    EXPECT_EQ(uci.quit(), 0);
+  }
+}
+
+TEST(Uci, BadGoValuesAreReportedAndTheSearchStillAnswers) {
+  Uci uci;
+  uci.engine.send(noBook + "go depth x nodes -4 sideways movetime 100\n");
+  std::string out = uci.untilBestMove().substr(handshake.size());
+  const std::string reports =
+      "info string go: depth needs a number of 0 or more, not x\n"
+      "info string go: nodes needs a number of 0 or more, not -4\n"
+      "info string go: unknown word sideways\n"
+      "info depth 1 ";
+  EXPECT_EQ(out.substr(0, reports.size()), reports) << out;
+  EXPECT_NE(lastLineStarting(out, "bestmove"), "") << out;
+  EXPECT_EQ(uci.quit(), 0);
+}
+
+TEST(Uci, IsreadyDuringASearchIsAnsweredAtOnceAndTheSearchGoesOn) {
+  Uci uci;
+  uci.engine.send(noBook + "go infinite\n");
+  ASSERT_TRUE(uci.engine.waitFor("info depth 5 ", 10000));
+  uci.engine.send("isready\n");
+  ASSERT_TRUE(uci.engine.waitFor("readyok\n", 1000));
+  size_t ready = uci.engine.out().find("readyok\n");
+  std::string more = uci.linesWithin(1500);
+  // The search went on: further iterations came after readyok.
+  EXPECT_NE(uci.engine.out().find("info depth", ready), std::string::npos) << more;
+  EXPECT_EQ(uci.engine.out().find("bestmove"), std::string::npos);
+  uci.engine.send("stop\n");
+  std::string tail = uci.untilBestMove(3000);
+  EXPECT_NE(lastLineStarting(tail, "bestmove"), "") << tail;
+  EXPECT_EQ(uci.quit(), 0);
+}
+
+// A search that has ended by itself (a mate in one is found at once) still
+// waits for stop, or for ponderhit.
+TEST(Uci, InfiniteAndPonderSearchesAnswerOnlyWhenReleased) {
+  const std::string mateInOne = "position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\n";
+  for (const char *go : {"go infinite", "go ponder wtime 1000 btime 1000"}) {
+    Uci uci;
+    uci.engine.send(noBook + mateInOne + go + "\n");
+    std::string early = uci.linesWithin(700);
+    EXPECT_NE(early.find("score mate 1"), std::string::npos) << early;
+    EXPECT_EQ(early.find("bestmove"), std::string::npos) << go;
+    uci.engine.send(std::string(go).find("ponder") != std::string::npos ? "ponderhit\n" : "stop\n");
+    EXPECT_EQ(lastLineStarting(uci.untilBestMove(1000), "bestmove"), "bestmove a1a8") << go;
+    // One bestmove per go: a late stop is answered by nothing.
+    uci.engine.send("stop\nisready\n");
+    EXPECT_EQ(uci.engine.readLine(2000), "readyok\n");
+    EXPECT_EQ(uci.quit(), 0);
+  }
+}
+
+// After ponderhit the clock of the go rules: 2 s leave a soft limit of
+// 62 ms and a hard one of 400 ms, counted from the go.
+TEST(Uci, PonderhitTurnsThePonderSearchIntoATimedOne) {
+  Uci uci;
+  uci.engine.send(noBook + "position startpos moves e2e4\ngo ponder wtime 2000 btime 2000\n");
+  std::string early = uci.linesWithin(600);
+  EXPECT_EQ(early.find("bestmove"), std::string::npos) << early;
+  auto hit = std::chrono::steady_clock::now();
+  uci.engine.send("ponderhit\n");
+  std::string out = uci.untilBestMove(3000);
+  auto took = std::chrono::steady_clock::now() - hit;
+  EXPECT_NE(lastLineStarting(out, "bestmove"), "") << out;
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
+  EXPECT_EQ(uci.quit(), 0);
+}
+
+TEST(Uci, MovetimeIsSpentAndNodesAreABudget) {
+  Uci uci;
+  uci.engine.send(noBook + "go movetime 300\n");
+  auto start = std::chrono::steady_clock::now();
+  std::string out = uci.untilBestMove(5000);
+  auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+  EXPECT_NE(lastLineStarting(out, "bestmove"), "") << out;
+  EXPECT_GE(took.count(), 290);
+  EXPECT_LT(took.count(), 1500);
+  EXPECT_LE(numberAfter(lastLineStarting(out, "info depth"), "time"), 350u) << out;
+
+  // The budget is checked every 2,048 full-width nodes; a first iteration
+  // always completes.
+  for (uint64_t budget : {1ull, 50000ull}) {
+    uci.engine.send("position startpos moves g1f3\ngo nodes " + std::to_string(budget) + "\n");
+    out = uci.untilBestMove(10000);
+    std::string last = lastLineStarting(out, "info depth");
+    EXPECT_NE(lastLineStarting(out, "bestmove"), "") << out;
+    if (budget == 1) {
+      EXPECT_EQ(last.rfind("info depth 1 ", 0), 0u) << out;
+    }
+    EXPECT_LT(numberAfter(last, "nodes"), budget + 40000) << out;
+  }
+  EXPECT_EQ(uci.quit(), 0);
+}
+
+// Lines other than isready, stop, ponderhit and quit wait for the search
+// and are then carried out in order.
+TEST(Uci, CommandsDuringASearchRunAfterIt) {
+  Uci uci;
+  uci.engine.send(noBook + "go infinite\n");
+  ASSERT_TRUE(uci.engine.waitFor("info depth 3 ", 10000));
+  uci.engine.send("position startpos moves e2e4\ngo depth 2\nstop\n");
+  std::string first = uci.untilBestMove(3000);
+  std::string second = uci.untilBestMove(5000);
+  EXPECT_NE(lastLineStarting(first, "bestmove"), "") << first;
+  // The second search is Black's reply to e2e4, at depth 2.
+  EXPECT_TRUE(
+      std::regex_match(second, std::regex("info depth 1 [^\n]*\ninfo depth 2 [^\n]*\n"
+                                          "bestmove [a-h][78][a-h][1-8] ponder [a-h][1-8][a-h][1-8]\n")))
+      << second;
+  EXPECT_EQ(uci.quit(), 0);
+}
+
+TEST(Uci, EndOfInputEndsTheProgramDuringASearch) {
+  for (const char *go : {"go infinite", "go ponder", "go depth 40"}) {
+    Uci uci;
+    uci.engine.send(noBook + go + "\n");
+    ASSERT_TRUE(uci.engine.waitFor("info depth 2 ", 10000));
+    uci.engine.closeInput();
+    EXPECT_EQ(uci.engine.wait(3000), 0) << go;
+  }
+}
+
+TEST(Uci, BookMovesWhileTheGameFollowsALine) {
+  const std::string book =
+      "[White \"Kestrova 5.2.3\"]\n[Black \"Someone\"]\n\n1.e4 e5 2.Nf3 Nc6 *\n\n"
+      "[White \"Someone\"]\n[Black \"Kestrova 5.2.3\"]\n\n1.d4 Nf6 2.c4 e6 *\n\n";
+  const std::string bookMove = "info string book move\nbestmove ";
+  Uci uci(dirWithBook(book));
+  uci.engine.send("uci\nposition startpos\ngo wtime 1000 btime 1000\n");
+  EXPECT_EQ(uci.untilBestMove(), handshake + bookMove + "e2e4\n");
+  uci.engine.send("position startpos moves e2e4 e7e5\ngo wtime 1000 btime 1000\n");
+  EXPECT_EQ(uci.untilBestMove(), bookMove + "g1f3\n");
+  // A reply outside the line ends it; the other colour's line still lives.
+  uci.engine.send("position startpos moves e2e4 d7d5\ngo depth 2\n");
+  EXPECT_TRUE(std::regex_search(uci.untilBestMove(), infoLine));
+  uci.engine.send("position startpos moves d2d4 g8f6 c2c4\ngo depth 2\n");
+  EXPECT_EQ(uci.untilBestMove(), bookMove + "e7e6\n");
+  // A new set-up from the start brings back every line.
+  uci.engine.send("position startpos moves e2e4 e7e5\ngo depth 2\n");
+  EXPECT_EQ(uci.untilBestMove(), bookMove + "g1f3\n");
+  // From a FEN, even of the start position, the book is out (as after setboard).
+  uci.engine.send("position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1\ngo depth 1\n");
+  EXPECT_TRUE(std::regex_search(uci.untilBestMove(), infoLine));
+  uci.engine.send("setoption name OwnBook value false\nposition startpos\ngo depth 1\n");
+  EXPECT_TRUE(std::regex_search(uci.untilBestMove(), infoLine));
+  EXPECT_EQ(uci.quit(), 0);
+  EXPECT_EQ(uci.engine.err(), "");
+}
+
+// -sd fixes the depth for UCI too, whatever the clock says.
+TEST(Uci, CommandLineDepthAppliesToUci) {
+  Uci uci(makeTempDir(), {"-sd", "3"});
+  uci.engine.send(noBook + "go wtime 100000 btime 100000\n");
+  std::string out = uci.untilBestMove();
+  EXPECT_NE(lastLineStarting(out, "info depth").rfind("info depth 3 ", 0), std::string::npos) << out;
+  EXPECT_EQ(out.find("info depth 4 "), std::string::npos) << out;
+  EXPECT_EQ(uci.quit(), 0);
+}
+
+}  // namespace
