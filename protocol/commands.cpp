@@ -27,6 +27,11 @@ int onXboard(char *) {
 
 int onQuit(char *) { return resultQuit; }
 
+int onProtover(char *line) {
+  readSetting(line, 9, protocolVersion);
+  return resultNone;
+}
+
 int onForce(char *) {
   engineSide = -1;
   return resultNone;
@@ -40,6 +45,9 @@ int onGo(char *) {
 
 int onNew(char *) {
   newGame();
+  // Analysis goes on in the new game, for neither side.
+  if (analyzeMode) engineSide = -1;
+  analysisStale = 1;
   return resultNone;
 }
 
@@ -47,6 +55,8 @@ int onSetboard(char *line) {
   if (setupFen(argumentAt(line, 9))) {
     bookActive = 0;
     gameOver = 0;
+    startGameRecord();
+    analysisStale = 1;
   } else {
     // The position stays as it was; the interface shows the refusal.
     std::printf("tellusererror Illegal position\n");
@@ -67,10 +77,47 @@ int onTime(char *line) {
   return resultNone;
 }
 
+// Seconds with up to three decimals ("0.1", "12", "-0.5"), in milliseconds;
+// false when no number stands there. Further decimals are dropped.
+bool readMillis(const char *text, int64_t &millis) {
+  int seconds = 0, used = 0;
+  if (std::sscanf(text, "%d%n", &seconds, &used) != 1) return false;
+  const char *p = text + used;
+  int64_t fraction = 0;
+  if (*p == '.') {
+    for (int64_t scale = 100; *++p >= '0' && *p <= '9'; scale /= 10) fraction += (*p - '0') * scale;
+  }
+  const char *sign = text + std::strspn(text, " \t\n\v\f\r");
+  millis = int64_t{seconds} * 1000 + (*sign == '-' ? -fraction : fraction);
+  return true;
+}
+
 int onLevel(char *line) {
-  // As many of the three numbers as can be read, in order: a base given as
-  // minutes:seconds stops the read at the colon.
-  std::sscanf(argumentAt(line, 6), "%d %d %d", &movesPerSession, &levelBase, &incrementSeconds);
+  // As many of the three numbers as can be read, in order. The base is
+  // minutes or minutes:seconds; only its minutes are kept, as nothing reads
+  // the base (the clock comes with "time").
+  const char *p = argumentAt(line, 6);
+  int moves = 0, minutes = 0, seconds = 0, used = 0;
+  moveTimeMillis = 0;
+  if (std::sscanf(p, "%d%n", &moves, &used) != 1) return resultNone;
+  movesPerSession = moves;
+  p += used;
+  if (std::sscanf(p, "%d%n", &minutes, &used) != 1) return resultNone;
+  levelBase = minutes;
+  p += used;
+  if (*p == ':') {
+    if (std::sscanf(p + 1, "%d%n", &seconds, &used) != 1) return resultNone;
+    p += 1 + used;
+  }
+  int64_t increment = 0;
+  if (readMillis(p, increment)) incrementMillis = increment;
+  return resultNone;
+}
+
+// Seconds per move, until the next "level".
+int onSt(char *line) {
+  int64_t millis = 0;
+  if (readMillis(argumentAt(line, 3), millis)) moveTimeMillis = millis > 0 ? millis : 0;
   return resultNone;
 }
 
@@ -92,6 +139,66 @@ int onPost(char *) {
 
 int onNopost(char *) {
   postMode = 0;
+  return resultNone;
+}
+
+// "ponder off" and "ponder on", as some interfaces send them.
+int onPonder(char *line) {
+  const char *argument = argumentAt(line, 7);
+  if (std::strncmp(argument, "off", 3) == 0) return onEasy(line);
+  if (std::strncmp(argument, "on", 2) == 0) return onHard(line);
+  return resultNone;
+}
+
+// The number goes back as it came, once every earlier line has been
+// carried out (they have: lines are carried out in order).
+int onPing(char *line) {
+  const char *number = argumentAt(line, 5);
+  std::printf("pong %.*s\n", static_cast<int>(std::strcspn(number, "\r\n")), number);
+  return resultNone;
+}
+
+int onUndo(char *) {
+  if (takeBack(1)) analysisStale = 1;
+  return resultNone;
+}
+
+// The user's move and the engine's; the engine keeps its side.
+int onRemove(char *) {
+  if (takeBack(2)) analysisStale = 1;
+  return resultNone;
+}
+
+// The older colour commands: that side is to move, the engine plays the
+// other one. A side that is not to move gets the move by a pass, unless the
+// side that would pass stands in check.
+void setSideToMove(int side) {
+  if (side != sideToMove && !checkersOf(kingSquare[sideToMove], sideToMove)) {
+    playPass();
+    analysisStale = 1;
+  }
+  engineSide = side ^ 1;
+}
+
+int onWhite(char *) {
+  setSideToMove(0);
+  return resultNone;
+}
+
+int onBlack(char *) {
+  setSideToMove(1);
+  return resultNone;
+}
+
+int onAnalyze(char *) {
+  analyzeMode = 1;
+  analysisStale = 1;
+  engineSide = -1;
+  return resultNone;
+}
+
+int onExit(char *) {
+  analyzeMode = 0;
   return resultNone;
 }
 
@@ -120,14 +227,28 @@ const Command commands[] = {
     {"post", 4, onPost},
     {"nopost", 6, onNopost},
     {"result", 6, onIgnored},
-    {"undo", 4, onIgnored},
+    {"undo", 4, onUndo},
     {"otim", 4, onIgnored},
     {"computer", 8, onIgnored},
-    {"protover", 8, onIgnored},
+    {"protover", 8, onProtover},
     {"accepted", 8, onIgnored},
     {"random", 6, onIgnored},
     {"rating", 6, onIgnored},
     {"name", 4, onIgnored},
+    {"st", 2, onSt},
+    {"ping", 4, onPing},
+    {"rejected", 8, onIgnored},
+    {"ponder", 6, onPonder},
+    {"remove", 6, onRemove},
+    {"white", 5, onWhite},
+    {"black", 5, onBlack},
+    {"analyze", 7, onAnalyze},
+    {"exit", 4, onExit},
+    {"draw", 4, onIgnored},
+    // "?" moves at once while thinking (the poll stops the search for it);
+    // "." asks for the analysis status, which is not given.
+    {"?", 1, onIgnored},
+    {".", 1, onIgnored},
 };
 
 }  // namespace
@@ -137,6 +258,7 @@ void newGame() {
   engineSide = 1;
   // A book game that ended in mate or a draw must not stop the new game.
   gameOver = 0;
+  startGameRecord();
 }
 
 int tryUserMove(char *text, int side, Move *slot) {
@@ -150,15 +272,17 @@ int executeCommand(char *line) {
     if (std::strncmp(line, command.word, command.compared) == 0) return command.handler(line);
   }
   Move scratch = 0;
-  return tryUserMove(line, sideToMove, &scratch);
+  int result = tryUserMove(line, sideToMove, &scratch);
+  if (result >= resultGoesOn) analysisStale = 1;
+  return result;
 }
 
 int readCommand() {
-  static char line[lineBufferSize];
   static bool firstLine = true;
   // At the end of the input there is no next line; the interface has gone,
   // so the engine ends as if told to quit.
-  if (!std::fgets(line, lineBufferSize, stdin)) return resultQuit;
+  char *line = nextCommandLine();
+  if (!line) return resultQuit;
   // The first line chooses the protocol.
   if (firstLine && (firstLine = false, isUciHandshake(line))) return uciSession();
   return executeCommand(line);

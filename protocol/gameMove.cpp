@@ -84,20 +84,36 @@ int drawStatus(uint64_t key, int count) {
   return 0;
 }
 
-int playGameMove(Move move) {
+void advanceGame(Move move) {
   int side = sideToMove;
-  makeMove(move, side);
+  if (move) {
+    makeMove(move, side);
+  } else {
+    // A pass: one ply on both counters, and no en-passant capture is left.
+    moveCounters += oneMoveCounters;
+    stateFlags &= castleRightsMask;
+  }
   if (historyIndex() > rebaseMark) rebaseHistory();
-  int newSide = side ^ 1;
-  sideToMove = newSide;
+  sideToMove = side ^ 1;
   if (bookActive) pruneBook(move);
-  uint64_t key = fullKey(newSide);
-  keyHistory[historyIndex()] = key;
+  keyHistory[historyIndex()] = fullKey(side ^ 1);
+}
+
+int playGameMove(Move move) {
+  recordGameMove(move);
+  advanceGame(move);
   advanceSearchRoot();
 
-  int draw = drawStatus(key, 2);
+  int newSide = sideToMove;
+  int draw = drawStatus(keyHistory[historyIndex()], 2);
   if (draw) return announce(draw);
   int inCheck = generateMoves(checkersOf(kingSquare[newSide], newSide), newSide, 0);
   if (moveCount[0] != 0) return resultGoesOn;
   return announce(inCheck ? resultWhiteMated + newSide : resultStalemate);
+}
+
+void playPass() {
+  recordGameMove(0);
+  advanceGame(0);
+  advanceSearchRoot();
 }

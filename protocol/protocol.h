@@ -16,6 +16,17 @@ extern int ponderMode;
 extern int gameOver;         // the last game move ended the game: no thinking until new, setboard or go
 extern int announceResults;  // print the result line of a game-ending move (xboard; UCI has none)
 extern int fixedDepthMode;   // -sd on the command line: the depth limits thinking, not the clock
+// Fixed time per move from "st", in milliseconds; 0 for none, when the clock
+// and the increment share out the time.
+extern int64_t moveTimeMillis;
+extern int protocolVersion;  // the number "protover" gave; 1 until then
+extern int analyzeMode;      // "analyze" until "exit": think without end, never move
+extern int analysisStale;    // the analysed position changed: analysis starts again
+
+// What the current search is for: the iteration lines and the input poll
+// treat the three differently.
+enum ThinkingKind : int { thinkingOwnMove, thinkingPonder, thinkingAnalysis };
+extern int thinkingKind;
 
 // ---------------------------------------------------------------------------
 // Result codes: what a command or a game move did.
@@ -42,8 +53,18 @@ int tryUserMove(char *text, int side, Move *slot);
 void newGame();
 
 // ---------------------------------------------------------------------------
-// Input polling
+// Input polling and the command line that waits to be carried out
 int inputWaiting();  // nonzero when standard input holds a line, or has ended
+// The search's input poll: a line that has arrived is read and kept for the
+// command reader; nonzero stops the search. "." and, while pondering or
+// analysing, "ping" are answered at once and the search goes on.
+int pollSearchInput();
+// The next command line: the one kept by the poll, else the next line read
+// from standard input; null at the end of the input.
+char *nextCommandLine();
+// A kept line that makes the move being searched meaningless (force, undo,
+// new, ...): the search's move is then neither printed nor played.
+bool pendingLineCancelsMove();
 
 // ---------------------------------------------------------------------------
 // Move text
@@ -54,7 +75,27 @@ void printPrincipalLine();
 // ---------------------------------------------------------------------------
 // Game moves and results
 int playGameMove(Move move);
+// The side to move passes (the move 0 of the game record): "white" and
+// "black" hand the move to the other side this way.
+void playPass();
+// The position's part of a game move (or of a pass, move 0), without the
+// record, the search tables or the result: what a take-back replays.
+void advanceGame(Move move);
 int drawStatus(uint64_t key, int count);
+
+// ---------------------------------------------------------------------------
+// Game record: the position at the last set-up ("new", "setboard", the
+// command line) and every game move since, for take-back. A take-back sets
+// up that position again and replays the moves that remain, so that every
+// position global, the key history and the book's live lines come out as
+// they were; the game-over state is kept beside each move.
+constexpr int gameRecordSize = 8192;
+extern int gameRecordLength;
+void startGameRecord();          // the current position becomes the set-up position
+void recordGameMove(Move move);  // before the move is played
+// Takes back up to plies moves (fewer when the record holds fewer);
+// returns how many were taken back.
+int takeBack(int plies);
 
 // ---------------------------------------------------------------------------
 // Thinking: book or search, then the move line, the summary and the move.
@@ -65,6 +106,9 @@ int think(int ponder);
 // playing or printing it (the thinking lines are printed as posted).
 Move chooseMove(int ponder);
 void printIteration(const IterationReport &report);
+// Analysis: thinks on the current position until input comes or the search
+// cannot go deeper, posting its lines; plays and prints no move.
+void analyse();
 
 // ---------------------------------------------------------------------------
 // The UCI front end, chosen by a first line that is just "uci": it runs the

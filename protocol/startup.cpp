@@ -19,10 +19,12 @@ void applyCommandLine(int argc, char **argv) {
   if (argc > 3) {
     // The position is set up only when it is playable; either way the
     // engine waits for "go", as the caller asked to choose the moment.
-    if (setupFen(argv[3]))
+    if (setupFen(argv[3])) {
       bookActive = 0;
-    else
+      startGameRecord();
+    } else {
       std::printf("tellusererror Illegal position\n");
+    }
     engineSide = -1;
   }
 }
@@ -42,7 +44,7 @@ void engineStartup(int argc, char **argv) {
   // valueHash and moveHash are static storage and therefore already zero.
   initSquareMask();
   initAttackTables();
-  searchHooks = {inputWaiting, printIteration};
+  searchHooks = {pollSearchInput, printIteration};
   newGame();
   applyCommandLine(argc, argv);
   initWeightTables();

@@ -5,9 +5,30 @@
 #include "eval/eval.h"
 #include "protocol/protocol.h"
 
+namespace {
+
+// Scores at least this near the mate value are mates: no evaluation comes
+// close, and a mate stays within the plies the search can reach.
+constexpr int mateWindow = 2 * maxPly;
+
+// Protocol 2 shows mates as 100000 + N for a mate in N moves and -100000 - N
+// when mated, and the score of a pondering search (the opponent's position)
+// from the engine's side.
+int protocolScore(int score) {
+  if (protocolVersion < 2) return score;
+  if (thinkingKind == thinkingPonder) score = -score;
+  int plies = mateValue - (score < 0 ? -score : score);
+  if (plies > mateWindow) return score;
+  int moves = (plies + 1) / 2;
+  return score > 0 ? 100000 + moves : -100000 - moves;
+}
+
+}  // namespace
+
 void printIteration(const IterationReport &report) {
   if (!postMode) return;
-  std::printf("%2d %5d %6d %9lu  ", report.depth, report.score, static_cast<int>(report.elapsedMs / 10),
+  std::printf("%2d %5d %6d %9lu  ", report.depth, protocolScore(report.score),
+              static_cast<int>(report.elapsedMs / 10),
               static_cast<unsigned long>(static_cast<uint32_t>(report.nodes)));
   printPrincipalLine();
   std::printf("\n");
@@ -16,6 +37,7 @@ void printIteration(const IterationReport &report) {
 Move chooseMove(int ponder) {
   const int side = sideToMove;
   if (!startThinking(ponder)) return 0;
+  if (moveTimeMillis > 0 && !ponder) setMoveTime(static_cast<uint64_t>(moveTimeMillis));
   if (bookActive && !ponder) {
     // The draw among the book lines varies from game to game.
     std::srand(static_cast<unsigned>(thinkStart));
@@ -31,14 +53,33 @@ Move chooseMove(int ponder) {
   return deepenSearch();
 }
 
+void analyse() {
+  // Without a clock and as deep as the search goes; the lines are posted as
+  // the iterations end, and no move is played.
+  int depth = maxDepth;
+  maxDepth = maxDepthLimit;
+  thinkingKind = thinkingAnalysis;
+  if (startThinking(1)) deepenSearch();
+  thinkingKind = thinkingOwnMove;
+  maxDepth = depth;
+}
+
 int think(int ponder) {
+  thinkingKind = ponder ? thinkingPonder : thinkingOwnMove;
   Move move = chooseMove(ponder);
+  thinkingKind = thinkingOwnMove;
   if (ponder) return resultNone;
   if (!move) {
     gameOver = 1;
     return resultNone;
   }
-  std::printf("%d. ... ", fullMovesDone() + 1);
+  // A take-back, a new game or the like came in while the engine thought.
+  if (stopFlag && pendingLineCancelsMove()) return resultNone;
+  if (protocolVersion >= 2) {
+    std::printf("move ");
+  } else {
+    std::printf("%d. ... ", fullMovesDone() + 1);
+  }
   printMove(move);
   std::printf("\n");
   if (postMode) {

@@ -124,7 +124,7 @@ void applyTimeLimits(const GoLimits &limits) {
   } else if (!limits.depth && !limits.nodes) {
     // No limit at all: the engine's own clock settings, as in xboard
     // before any time command.
-    setTimeLimits(int64_t{timeLeft} * 10, 32, int64_t{incrementSeconds} * 1000);
+    setTimeLimits(int64_t{timeLeft} * 10, 32, incrementMillis);
   }
 }
 

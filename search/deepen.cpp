@@ -80,8 +80,7 @@ int startThinking(int ponder) {
   quiesceCount = 0;
   thinkElapsed = 0;
   nodeLimit = 0;
-  setTimeLimits((ponder ? ponderClock : int64_t{timeLeft}) * 10, sessionMovesToGo(),
-                int64_t{incrementSeconds} * 1000);
+  setTimeLimits((ponder ? ponderClock : int64_t{timeLeft}) * 10, sessionMovesToGo(), incrementMillis);
   thinkStart = nowMillis();
 
   // The search must never be asked for a move that does not exist.

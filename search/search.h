@@ -67,7 +67,7 @@ int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta);
 extern int maxDepth;
 extern int timeLeft;  // centiseconds on the engine's clock
 extern int movesPerSession;
-extern int incrementSeconds;
+extern int64_t incrementMillis;  // the increment per move
 constexpr int minDepthLimit = 1;
 constexpr int maxDepthLimit = 63;
 int clampDepth(int depth);

@@ -28,7 +28,7 @@ SearchHooks searchHooks = {nullptr, nullptr};
 int maxDepth = 32;
 int timeLeft = 30000;
 int movesPerSession = 0;
-int incrementSeconds = 0;
+int64_t incrementMillis = 0;
 
 int clampDepth(int depth) {
   return depth < minDepthLimit ? minDepthLimit : depth > maxDepthLimit ? maxDepthLimit : depth;

@@ -72,7 +72,7 @@ int main(int argc, char **argv) {
   initBoardTables();
   timeLeft = 99999999;
   movesPerSession = 0;
-  incrementSeconds = 0;
+  incrementMillis = 0;
   maxDepth = depth;
   uint64_t total = 0;
   uint64_t start = nowMillis();

@@ -43,7 +43,7 @@ int main(int argc, char **argv) {
   }
   initBoardTables();
   movesPerSession = 0;
-  incrementSeconds = 0;
+  incrementMillis = 0;
   maxDepth = maxDepthLimit;
   // The soft limit is a 32nd of the clock; an iteration past it is stopped.
   timeLeft = milliseconds * 32 / 10;

@@ -33,8 +33,9 @@ nextMove() {
   local line
   while IFS= read -r -t 120 -u "$1" line; do
     echo "$line" >>"transcript.$1"
-    if [[ $line =~ ^[0-9]+\.\ \.\.\.\ ([a-h][1-8][a-h][1-8][nbrq]?)$ ]]; then
-      echo "${BASH_REMATCH[1]}"
+    # "move X" after "protover 2" (the engine under test), "N. ... X" without.
+    if [[ $line =~ ^(move\ |[0-9]+\.\ \.\.\.\ )([a-h][1-8][a-h][1-8][nbrq]?)$ ]]; then
+      echo "${BASH_REMATCH[2]}"
       return 0
     fi
     [[ $line =~ ^(1-0|0-1|1/2-1/2) ]] && return 1

@@ -28,17 +28,20 @@ const char bookText[] =
     "1.d4 d5 2.c4 e6 3.Nc3 Nf6 *\n";
 
 struct Settings {
-  int engineSide, maxDepth, timeLeft, movesPerSession, levelBase, incrementSeconds, postMode, ponderMode,
-      bookActive, gameOver;
+  int engineSide, maxDepth, timeLeft, movesPerSession, levelBase;
+  int64_t incrementMillis, moveTimeMillis;
+  int postMode, ponderMode, bookActive, gameOver, protocolVersion, analyzeMode;
   uint32_t historyOffset;
 
   void take() {
-    *this = {::engineSide, ::maxDepth,   ::timeLeft,   ::movesPerSession, ::levelBase,    ::incrementSeconds,
-             ::postMode,   ::ponderMode, ::bookActive, ::gameOver,        ::historyOffset};
+    *this = {::engineSide,      ::maxDepth,        ::timeLeft,    ::movesPerSession, ::levelBase,
+             ::incrementMillis, ::moveTimeMillis,  ::postMode,    ::ponderMode,      ::bookActive,
+             ::gameOver,        ::protocolVersion, ::analyzeMode, ::historyOffset};
   }
   void put() const {
     ::engineSide = engineSide, ::maxDepth = maxDepth, ::timeLeft = timeLeft;
-    ::movesPerSession = movesPerSession, ::levelBase = levelBase, ::incrementSeconds = incrementSeconds;
+    ::movesPerSession = movesPerSession, ::levelBase = levelBase, ::incrementMillis = incrementMillis;
+    ::moveTimeMillis = moveTimeMillis, ::protocolVersion = protocolVersion, ::analyzeMode = analyzeMode;
     ::postMode = postMode, ::ponderMode = ponderMode, ::bookActive = bookActive, ::gameOver = gameOver;
     ::historyOffset = historyOffset;
   }
@@ -88,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   for (int &side : bookLineSide) side = 2;
   std::memset(killerMoves, 0, sizeof killerMoves);
   FUZZ_CHECK(setupFen(startFen));
+  startGameRecord();  // take-back stops at this input's start
 
   size_t at = 0;
   while (at < size) {

@@ -38,23 +38,44 @@ TEST_F(Commands, NumbersAreReadFromTheirFixedPlace) {
 TEST_F(Commands, LevelStoresAsManyNumbersAsItCanRead) {
   struct LevelCase {
     const char *line;
-    int moves, base, increment;
+    int moves, base;
+    int64_t increment;
   };
   const LevelCase cases[] = {
       {"level 40 5 0\n", 40, 5, 0},
-      {"level 0 2 12\n", 0, 2, 12},
-      {"level 40 0:30 0\n", 40, 0, 7},  // the colon ends the read
-      {"level x\n", 9, 9, 7},
+      {"level 0 2 12\n", 0, 2, 12000},
+      {"level 40 0:30 0\n", 40, 0, 0},  // minutes:seconds; only the minutes are kept
+      {"level 0 0:10 0.1\n", 0, 0, 100},
+      {"level 0 1 0.02\n", 0, 1, 20},
+      {"level 0 1 2.5\n", 0, 1, 2500},
+      {"level 0 1 0.1234\n", 0, 1, 123},  // past milliseconds the digits are dropped
+      {"level 0 1 -0.5\n", 0, 1, -500},
+      {"level 40 0:\n", 40, 0, 7000},
+      {"level x\n", 9, 9, 7000},
       // Four letters match, but the numbers are read from the 7th character.
-      {"leve 1 2 3\n", 2, 3, 7},
+      {"leve 1 2 3\n", 2, 3, 7000},
   };
   for (const LevelCase &c : cases) {
-    movesPerSession = 9, levelBase = 9, incrementSeconds = 7;
+    movesPerSession = 9, levelBase = 9, incrementMillis = 7000;
+    moveTimeMillis = 4000;
     EXPECT_EQ(run(c.line), resultNone) << c.line;
     EXPECT_EQ(movesPerSession, c.moves) << c.line;
     EXPECT_EQ(levelBase, c.base) << c.line;
-    EXPECT_EQ(incrementSeconds, c.increment) << c.line;
+    EXPECT_EQ(incrementMillis, c.increment) << c.line;
+    EXPECT_EQ(moveTimeMillis, 0) << c.line;  // a time control ends the fixed time per move
   }
+  moveTimeMillis = 0;
+}
+
+TEST_F(Commands, StSetsTheTimePerMove) {
+  const std::pair<const char *, int64_t> cases[] = {
+      {"st 5\n", 5000}, {"st 0.5\n", 500}, {"st 120000\n", 120000000}, {"st 0\n", 0}, {"st x\n", 1234}};
+  for (const auto &[line, millis] : cases) {
+    moveTimeMillis = 1234;
+    EXPECT_EQ(run(line), resultNone) << line;
+    EXPECT_EQ(moveTimeMillis, millis) << line;
+  }
+  moveTimeMillis = 0;
 }
 
 TEST_F(Commands, SwitchesAndTheirResults) {
@@ -62,6 +83,13 @@ TEST_F(Commands, SwitchesAndTheirResults) {
   EXPECT_EQ(ponderMode, 1);
   EXPECT_EQ(run("easy\n"), resultNone);
   EXPECT_EQ(ponderMode, 0);
+  EXPECT_EQ(run("ponder on\n"), resultGoesOn);
+  EXPECT_EQ(ponderMode, 1);
+  EXPECT_EQ(run("ponder off\n"), resultNone);
+  EXPECT_EQ(ponderMode, 0);
+  EXPECT_EQ(run("protover 2\n"), resultNone);
+  EXPECT_EQ(protocolVersion, 2);
+  protocolVersion = 1;
   EXPECT_EQ(run("nopost\n"), resultNone);
   EXPECT_EQ(postMode, 0);
   EXPECT_EQ(run("post\n"), resultNone);
@@ -104,8 +132,8 @@ TEST_F(Commands, IgnoredWordsChangeNothing) {
   run("force\n");
   run("e2e4\n");
   uint64_t key = positionKey;
-  for (const char *line : {"result 1-0\n", "undo\n", "otim 100\n", "computer\n", "protover 2\n",
-                           "accepted x\n", "random\n", "rating 1 2\n", "name x\n"}) {
+  for (const char *line : {"result 1-0\n", "otim 100\n", "computer\n", "accepted x\n", "rejected x\n",
+                           "random\n", "rating 1 2\n", "name x\n", "draw\n", "?\n", ".\n", "exit\n"}) {
     EXPECT_EQ(run(line), resultNone) << line;
   }
   EXPECT_EQ(positionKey, key);

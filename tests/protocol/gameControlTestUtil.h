@@ -28,7 +28,10 @@ class GameControlTest : public ::testing::Test {
     timeLeft = 30000;
     movesPerSession = 0;
     levelBase = 5;
-    incrementSeconds = 0;
+    incrementMillis = 0;
+    moveTimeMillis = 0;
+    protocolVersion = 1;
+    analyzeMode = 0;
     postMode = 1;
     ponderMode = 0;
     gameOver = 0;
@@ -36,6 +39,7 @@ class GameControlTest : public ::testing::Test {
     for (int &side : bookLineSide) side = 2;
     ASSERT_EQ(setupFen(startFen), 1);
     bookActive = 0;
+    startGameRecord();
   }
 
   // Runs one line as the command reader would; the text is copied into a
@@ -46,7 +50,11 @@ class GameControlTest : public ::testing::Test {
     return executeCommand(buffer);
   }
 
-  static void setUp(const char *fen) { ASSERT_EQ(setupFen(fen), 1) << fen; }
+  // As "setboard" sets it up: take-back stops here.
+  static void setUp(const char *fen) {
+    ASSERT_EQ(setupFen(fen), 1) << fen;
+    startGameRecord();
+  }
 
   // Plays a move text for the side to move as a typed move; what it prints
   // (a result line) is dropped. Returns the move, or 0 when refused.

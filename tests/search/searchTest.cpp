@@ -14,7 +14,7 @@ class SearchTest : public ::testing::Test {
   void SetUp() override {
     timeLeft = 99999999;
     movesPerSession = 0;
-    incrementSeconds = 0;
+    incrementMillis = 0;
     std::memset(killerMoves, 0, sizeof killerMoves);
     std::memset(historyCounts, 0, sizeof historyCounts);
     std::memset(principalLine, 0, sizeof principalLine);
@@ -172,13 +172,13 @@ TEST_F(SearchTest, TimeLimitsFromTheClock) {
   movesPerSession = 40;
   findMove(0);
   EXPECT_EQ(softLimit, 7317u);
-  incrementSeconds = 2;
+  incrementMillis = 2000;
   findMove(0);
   EXPECT_EQ(softLimit, 7317u + 2000);
   EXPECT_EQ(hardLimit, 90000u);
   // A clock reported below zero is an empty clock, not an endless one.
   timeLeft = -500;
-  incrementSeconds = 0;
+  incrementMillis = 0;
   findMove(0);
   EXPECT_EQ(softLimit, 0u);
   EXPECT_EQ(hardLimit, 0u);

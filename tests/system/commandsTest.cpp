@@ -17,8 +17,10 @@ TEST(EngineCommands, SettingAndIgnoredCommandsPrintNothing) {
   // force first: "hard" would otherwise start pondering for the engine's Black.
   const std::string input =
       "new\nforce\nprotover 2\naccepted setboard\nsd 5\nsd x\ntime 6000\notim 6000\nlevel 40 5 0\n"
-      "level 0 2 12\nlevel 40 0:30 0\nhard\neasy\npost\nnopost\nresult 1-0 {x}\nundo\ncomputer\n"
-      "random\nrating 2100 1900\nname somebody\nquit\n";
+      "level 0 2 12\nlevel 40 0:30 0\nlevel 0 0:10 0.1\nst 5\nhard\neasy\nponder on\nponder "
+      "off\npost\nnopost\n"
+      "result 1-0 {x}\nundo\nremove\ncomputer\nrandom\nrating 2100 1900\nname somebody\nrejected colors\n"
+      "draw\n?\n.\nexit\nwhite\nblack\nquit\n";
   EngineRun run = runEngine({}, input);
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
@@ -33,9 +35,9 @@ TEST(EngineCommands, WordsMatchOnTheirLeadingCharactersOnly) {
 
   // A leading blank or capitals are no command; the reply keeps the newline
   // of the line, so it ends with an empty line.
-  EngineRun other = runEngine({}, " quit\nQUIT\nping 1\nwhite\n?\nxboardx\nquit\n");
-  EXPECT_EQ(other.out, unknown(" quit\n") + unknown("QUIT\n") + unknown("ping 1\n") + unknown("white\n") +
-                           unknown("?\n") + featureLine);
+  EngineRun other = runEngine({}, " quit\nQUIT\nPing 1\nedit\nbk\nxboardx\nquit\n");
+  EXPECT_EQ(other.out, unknown(" quit\n") + unknown("QUIT\n") + unknown("Ping 1\n") + unknown("edit\n") +
+                           unknown("bk\n") + featureLine);
   EXPECT_EQ(other.err, "");
   EXPECT_EQ(other.status, 0);
 }
@@ -85,7 +87,7 @@ TEST(EngineCommands, SetboardTakesTheFenFromTheTenthCharacter) {
 }
 
 TEST(EngineCommands, IllegalMoveGoesToBothStreamsAndChangesNothing) {
-  EngineRun run = runEngine({}, "force\ne2e5\ne2e4\ne7e5\nundo\ne7e5\nquit\n");
+  EngineRun run = runEngine({}, "force\ne2e5\ne2e4\ne7e5\ne7e5\nquit\n");
   EXPECT_EQ(run.out, unknown("e2e5\n") + unknown("e7e5\n"));
   EXPECT_EQ(run.err, "Illegal move: e2e5\n\nIllegal move: e7e5\n\n");
 }

@@ -12,10 +12,9 @@ TEST(EngineMoveText, CastlingTextIsRewrittenAndLosesItsNewline) {
   EXPECT_EQ(run.err, "Illegal move: Kg1\nIllegal move: Kc8\n");
 }
 
-TEST(EngineMoveText, ZerosAndQuestionMarkAreNoMovesAtAll) {
-  EngineRun run = runEngine({}, "force\n0-0\n?\nZ4\ne9\ni2i4\nquit\n");
-  EXPECT_EQ(run.out,
-            unknown("0-0\n") + unknown("?\n") + unknown("Z4\n") + unknown("e9\n") + unknown("i2i4\n"));
+TEST(EngineMoveText, ZerosAreNoMovesAtAll) {
+  EngineRun run = runEngine({}, "force\n0-0\nZ4\ne9\ni2i4\nquit\n");
+  EXPECT_EQ(run.out, unknown("0-0\n") + unknown("Z4\n") + unknown("e9\n") + unknown("i2i4\n"));
   EXPECT_EQ(run.err, "");
 }
 

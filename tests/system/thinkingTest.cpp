@@ -43,16 +43,20 @@ TEST(Thinking, FixedDepthPrintsEveryIterationThenMoveAndSummary) {
 }
 
 TEST(Thinking, AnyLineStopsTheSearchAndIsThenExecuted) {
-  EngineSession engine({"-sd", "40"});
-  engine.send("nopost\nforce\ne2e4\ngo\n");
-  usleep(300 * 1000);
-  engine.send("?\n");
-  std::string moveLine = engine.readLine(3000);
-  EXPECT_TRUE(std::regex_match(moveLine, std::regex(R"(1\. \.\.\. [a-h][1-8][a-h][1-8]\n)"))) << moveLine;
-  EXPECT_EQ(engine.readLine(3000), "UNKNOWN COMMAND: ?\n");
-  EXPECT_EQ(engine.readLine(3000), "\n");
-  engine.send("quit\n");
-  EXPECT_EQ(engine.wait(5000), 0);
+  // "?" asks for the move at once; any other line does the same and is then
+  // carried out.
+  for (const std::string line : {"?\n", "xboard\n"}) {
+    EngineSession engine({"-sd", "40"});
+    engine.send("nopost\nforce\ne2e4\ngo\n");
+    usleep(300 * 1000);
+    engine.send(line);
+    std::string moveLine = engine.readLine(3000);
+    EXPECT_TRUE(std::regex_match(moveLine, std::regex(R"(1\. \.\.\. [a-h][1-8][a-h][1-8]\n)"))) << moveLine;
+    engine.send("ping 3\n");
+    EXPECT_EQ(engine.readLine(3000), line == "?\n" ? "pong 3\n" : featureLine) << line;
+    engine.send("quit\n");
+    EXPECT_EQ(engine.wait(5000), 0);
+  }
 }
 
 TEST(Thinking, EndOfInputDuringTheSearchEndsTheProgram) {
@@ -69,7 +73,8 @@ TEST(Thinking, TwoEnginesPlayAGameToItsEnd) {
   EngineSession white, black;
   for (EngineSession *e : {&white, &black}) e->send("xboard\nprotover 2\nnew\nnopost\nsd 3\n");
   white.send("go\n");  // White is to move, so the first engine plays White
-  const std::regex moveLine(R"(\d+\. \.\.\. ([a-h][1-8][a-h][1-8][nbrq]?)\n)");
+  // After "protover 2" moves come as "move X".
+  const std::regex moveLine(R"(move ([a-h][1-8][a-h][1-8][nbrq]?)\n)");
   const std::regex resultLine(R"((1-0|0-1|1/2-1/2) \{[^}]+\}\n)");
   EngineSession *mover = &white, *other = &black;
   std::string result;

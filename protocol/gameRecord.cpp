@@ -1,0 +1,86 @@
+#include <cstring>
+
+#include "book/book.h"
+#include "protocol/protocol.h"
+
+int gameRecordLength = 0;
+
+namespace {
+
+// Everything a game move reads or changes, as it stood at the set-up.
+struct SetupState {
+  Bitboard pieces[8];
+  Bitboard sides[2];
+  int32_t kings[2];
+  uint32_t flags;
+  uint32_t counters;
+  int32_t material;
+  uint64_t key;
+  int32_t side;
+  uint32_t offset;
+  uint64_t keys[keyHistorySize];
+  int lineSide[bookRows];
+  int count[2];
+  int active;
+};
+
+SetupState setup;
+Move recordMoves[gameRecordSize];
+uint8_t recordGameOver[gameRecordSize];
+
+void restoreSetup() {
+  std::memcpy(pieceSets, setup.pieces, sizeof pieceSets);
+  std::memcpy(sideSets, setup.sides, sizeof sideSets);
+  std::memcpy(kingSquare, setup.kings, sizeof kingSquare);
+  stateFlags = setup.flags;
+  moveCounters = setup.counters;
+  materialScore = setup.material;
+  positionKey = setup.key;
+  sideToMove = setup.side;
+  historyOffset = setup.offset;
+  std::memcpy(keyHistory, setup.keys, sizeof keyHistory);
+  std::memcpy(bookLineSide, setup.lineSide, sizeof bookLineSide);
+  bookCount[0] = setup.count[0];
+  bookCount[1] = setup.count[1];
+  bookActive = setup.active;
+}
+
+}  // namespace
+
+void startGameRecord() {
+  std::memcpy(setup.pieces, pieceSets, sizeof setup.pieces);
+  std::memcpy(setup.sides, sideSets, sizeof setup.sides);
+  std::memcpy(setup.kings, kingSquare, sizeof setup.kings);
+  setup.flags = stateFlags;
+  setup.counters = moveCounters;
+  setup.material = materialScore;
+  setup.key = positionKey;
+  setup.side = sideToMove;
+  setup.offset = historyOffset;
+  std::memcpy(setup.keys, keyHistory, sizeof setup.keys);
+  std::memcpy(setup.lineSide, bookLineSide, sizeof setup.lineSide);
+  setup.count[0] = bookCount[0];
+  setup.count[1] = bookCount[1];
+  setup.active = bookActive;
+  gameRecordLength = 0;
+}
+
+void recordGameMove(Move move) {
+  // A game longer than the record is taken back only as far as the position
+  // where the record ran full, which becomes the set-up position.
+  if (gameRecordLength == gameRecordSize) startGameRecord();
+  recordMoves[gameRecordLength] = move;
+  recordGameOver[gameRecordLength] = static_cast<uint8_t>(gameOver);
+  ++gameRecordLength;
+}
+
+int takeBack(int plies) {
+  int count = plies < gameRecordLength ? plies : gameRecordLength;
+  if (count <= 0) return 0;
+  int kept = gameRecordLength - count;
+  restoreSetup();
+  for (int i = 0; i < kept; ++i) advanceGame(recordMoves[i]);
+  gameOver = recordGameOver[kept];
+  gameRecordLength = kept;
+  return count;
+}
