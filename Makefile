@@ -38,7 +38,7 @@ endef
 
 REFEREE_DIR := tools/referee
 
-.PHONY: all build run test test-long test-sanitize deps-build deps-test deps-match referee-deps \
+.PHONY: all build run test test-long test-sanitize deps-build deps-test deps-match referee-deps install uninstall \
         bench format book match fuzz clean
 
 all: build
@@ -82,7 +82,7 @@ test-sanitize:
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_SANITIZE=ON -DKESTROVA_BENCH=OFF >/dev/null
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'long|match|referee|bench'
+	  ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'long|match|referee|bench|install|gui'
 
 # The microbenchmarks need Google Benchmark: without it only kestrova-bench runs.
 bench: build
@@ -119,6 +119,27 @@ fuzz:
 	    -print_final_stats=1 -dict=tests/fuzz/$$t.dict -artifact_prefix=$(FUZZ_DIR)/$$t- \
 	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
+
+# Debian's layout for games: the engine in PREFIX/games, its book beside the
+# other games' data (where the engine looks when its working directory has no
+# book), a man page in section 6 and the entry by which xboard lists it.
+PREFIX ?= /usr/local
+INSTALLED_FILES := games/kestrova share/games/kestrova/kesbook.pgn share/man/man6/kestrova.6 \
+                   share/games/plugins/xboard/kestrova.eng
+
+install: build
+	install -d $(DESTDIR)$(PREFIX)/games $(DESTDIR)$(PREFIX)/share/games/kestrova \
+	  $(DESTDIR)$(PREFIX)/share/man/man6 $(DESTDIR)$(PREFIX)/share/games/plugins/xboard
+	install -m 755 $(BUILD_DIR)/kestrova $(DESTDIR)$(PREFIX)/games/kestrova
+	install -m 644 kesbook.pgn $(DESTDIR)$(PREFIX)/share/games/kestrova/kesbook.pgn
+	install -m 644 doc/kestrova.6 $(DESTDIR)$(PREFIX)/share/man/man6/kestrova.6
+	printf 'plugin spec 0.0\n"Kestrova" -fcp "%s"\nchess\n' "$(PREFIX)/games/kestrova" \
+	  >$(DESTDIR)$(PREFIX)/share/games/plugins/xboard/kestrova.eng
+	chmod 644 $(DESTDIR)$(PREFIX)/share/games/plugins/xboard/kestrova.eng
+
+uninstall:
+	rm -f $(addprefix $(DESTDIR)$(PREFIX)/,$(INSTALLED_FILES))
+	rmdir $(DESTDIR)$(PREFIX)/share/games/kestrova 2>/dev/null || true
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

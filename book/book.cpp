@@ -8,6 +8,7 @@ int bookLineSide[bookRows];
 int bookCount[2];
 
 const char *bookFileName = "kesbook.pgn";
+const char *installedBookFile = nullptr;
 int bookActive = 0;
 
 namespace {
@@ -69,6 +70,7 @@ void loadBook(BookMovePlayer player) {
   // Replayed moves must not prune the lines being read.
   bookActive = 0;
   std::FILE *file = std::fopen(bookFileName, "r");
+  if (!file && installedBookFile) file = std::fopen(installedBookFile, "r");
   bookCount[0] = bookCount[1] = 0;
   for (int &side : bookLineSide) side = deadBookLine;
   if (file) {

@@ -12,7 +12,10 @@ constexpr int deadBookLine = 2;
 extern int bookCount[2];
 
 extern const char *bookFileName;  // "kesbook.pgn"
-extern int bookActive;            // a live line may still be followed in this game
+// The book of an installed engine, read when bookFileName cannot be opened;
+// null for none (the front end sets it at start-up).
+extern const char *installedBookFile;
+extern int bookActive;  // a live line may still be followed in this game
 
 // Plays one move of a book line as a game move: the text, the side whose
 // move it is, and where the move word goes (0 when the text was refused).

@@ -119,4 +119,7 @@ int uciSession();
 // ---------------------------------------------------------------------------
 // Program entry
 void engineStartup(int argc, char **argv);
+// Points the book loader at the installed book, for a working directory
+// without kesbook.pgn.
+void findInstalledBook();
 int mainLoop();

@@ -45,6 +45,7 @@ void engineStartup(int argc, char **argv) {
   initSquareMask();
   initAttackTables();
   searchHooks = {pollSearchInput, printIteration};
+  findInstalledBook();
   newGame();
   applyCommandLine(argc, argv);
   initWeightTables();
