@@ -16,6 +16,8 @@
 // The next line: from the commands kept during a search first, then from
 // the input, waiting for it. False at the end of the input.
 bool nextUciCommand(char *&line);
+// The next line of the input, waiting for it; false at its end.
+bool waitUciLine(char *&line);
 // A line the input already holds, without waiting; false when there is none.
 bool pollUciLine(char *&line);
 // A line that waits for the end of the search (nothing is lost if the

@@ -57,10 +57,12 @@ GoLimits readGo(char *cursor) {
   struct Field {
     const char *word;
     int64_t *value;
+    bool clock;  // an interface may report an overdrawn clock below zero: it is empty
   } fields[] = {
-      {"wtime", &limits.clock[0]},    {"btime", &limits.clock[1]},      {"winc", &limits.increment[0]},
-      {"binc", &limits.increment[1]}, {"movestogo", &limits.movesToGo}, {"depth", &limits.depth},
-      {"nodes", &limits.nodes},       {"movetime", &limits.moveTime},
+      {"wtime", &limits.clock[0], true},       {"btime", &limits.clock[1], true},
+      {"winc", &limits.increment[0], false},   {"binc", &limits.increment[1], false},
+      {"movestogo", &limits.movesToGo, false}, {"depth", &limits.depth, false},
+      {"nodes", &limits.nodes, false},         {"movetime", &limits.moveTime, false},
   };
   while (char *word = nextWord(cursor)) {
     if (std::strcmp(word, "infinite") == 0) {
@@ -98,8 +100,8 @@ GoLimits readGo(char *cursor) {
     char *look = cursor;
     char *text = nextWord(look);
     int64_t value = 0;
-    if (readNumber(text, value) && value >= 0) {
-      *field->value = value;
+    if (readNumber(text, value) && (value >= 0 || field->clock)) {
+      *field->value = value < 0 ? 0 : value;
     } else {
       uciPrint("info string go: %s needs a number of 0 or more, not %s", word, text ? text : "nothing");
     }
@@ -171,7 +173,8 @@ void serveLine(char *line) {
 void waitForRelease() {
   char *line;
   while (mustWait()) {
-    if (!nextUciCommand(line)) {
+    // Lines kept from before stay kept: only new input can release the search.
+    if (!waitUciLine(line)) {
       quitAsked = true;
       return;
     }

@@ -107,6 +107,8 @@ bool nextUciCommand(char *&line) {
   return takeLine(line, true);
 }
 
+bool waitUciLine(char *&line) { return takeLine(line, true); }
+
 bool pollUciLine(char *&line) { return takeLine(line, false); }
 
 void keepForAfterSearch(const char *line) {

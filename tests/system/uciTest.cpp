@@ -237,7 +237,15 @@ TEST(Uci, BadGoValuesAreReportedAndTheSearchStillAnswers) {
       "info string go: unknown word sideways\n"
       "info depth 1 ";
   EXPECT_EQ(out.substr(0, reports.size()), reports) << out;
-  EXPECT_NE(lastLineStarting(out, "bestmove"), "") << out;
+  // No position was given: the start position, White to move.
+  EXPECT_TRUE(
+      std::regex_match(lastLineStarting(out, "bestmove"), std::regex("bestmove [a-h][12][a-h][34].*")))
+      << out;
+  // An overdrawn clock is an empty one, not an unknown one.
+  uci.engine.send("go wtime -20 btime 5000\n");
+  out = uci.untilBestMove(2000);
+  EXPECT_EQ(out.find("info string"), std::string::npos) << out;
+  EXPECT_LE(numberAfter(lastLineStarting(out, "info depth"), "time"), 50u) << out;
   EXPECT_EQ(uci.quit(), 0);
 }
 
@@ -334,6 +342,18 @@ TEST(Uci, CommandsDuringASearchRunAfterIt) {
       std::regex_match(second, std::regex("info depth 1 [^\n]*\ninfo depth 2 [^\n]*\n"
                                           "bestmove [a-h][78][a-h][1-8] ponder [a-h][1-8][a-h][1-8]\n")))
       << second;
+  // A kept go infinite that ends by itself (a mate in one) waits for new
+  // input, while the lines kept after it wait their turn.
+  uci.engine.send("go infinite\n");
+  ASSERT_TRUE(uci.engine.waitFor("info depth 3 ", 10000));
+  uci.engine.send(
+      "position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\ngo infinite\nsetoption name Ponder value nil\nstop\n");
+  EXPECT_NE(lastLineStarting(uci.untilBestMove(3000), "bestmove"), "");
+  std::string mate = uci.linesWithin(500);
+  EXPECT_EQ(mate.find("bestmove"), std::string::npos) << mate;
+  uci.engine.send("stop\n");
+  EXPECT_EQ(lastLineStarting(uci.untilBestMove(3000), "bestmove"), "bestmove a1a8");
+  EXPECT_EQ(uci.engine.readLine(3000), "info string option Ponder needs the value true or false\n");
   EXPECT_EQ(uci.quit(), 0);
 }
 
