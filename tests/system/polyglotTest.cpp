@@ -39,16 +39,21 @@ TEST(Polyglot, DrivesTheUciEngineThroughAWholeGame) {
     // Polyglot's move; meanwhile the xboard side may announce that its own
     // last move ended the game.
     bool moved = false;
+    std::string polyglotMove;
     for (int waited = 0; !moved && result.empty() && waited < 20000; waited += 50) {
+      // The match points into the line, so the move is copied out while the line lives.
       std::string line = uci.readLine(50);
-      if (std::regex_match(line, m, uciMove)) moved = true;
+      if (std::regex_match(line, m, uciMove)) {
+        polyglotMove = m[1].str();
+        moved = true;
+      }
       std::string announced = xboard.readLine(0);
       if (std::regex_match(announced, resultLine)) result = announced;
       ASSERT_TRUE(announced.empty() || !result.empty()) << announced;
     }
     if (!result.empty()) break;
     ASSERT_TRUE(moved) << "no move from polyglot after " << plies << " plies";
-    xboard.send(m[1].str() + "\n");
+    xboard.send(polyglotMove + "\n");
     if (plies++ == 0) xboard.send("go\n");  // from now on it answers every move
     std::string line = xboard.readLine(20000);
     if (std::regex_match(line, resultLine)) {
