@@ -59,6 +59,11 @@ inline uint8_t bitCountByTable(Bitboard set) {
 
 // ---------------------------------------------------------------------------
 // Position state
+// Every search thread searches its own copy of the position, so the position
+// globals are per thread; the tables of this header are shared and read-only
+// once built. constinit on a per-thread global tells the compiler that it
+// needs no dynamic initialisation, so an access is a plain load through the
+// thread pointer and never a call to an initialisation wrapper.
 
 enum PieceCode : int {
   noPiece = 0,
@@ -73,9 +78,9 @@ enum PieceCode : int {
 
 extern const int32_t pieceValue[8];  // 0, 100, 290, 0, 100, 310, 500, 950
 
-extern Bitboard pieceSets[8];  // by piece code, both colours; [0] and [4] stay empty
-extern Bitboard sideSets[2];   // by side, 0 White, 1 Black
-extern int32_t kingSquare[2];
+extern constinit thread_local Bitboard pieceSets[8];  // by piece code, both colours; [0] and [4] stay empty
+extern constinit thread_local Bitboard sideSets[2];   // by side, 0 White, 1 Black
+extern constinit thread_local int32_t kingSquare[2];
 
 // stateFlags:
 //   bits 0-5   en-passant square (0 = none: a1 can never be one)
@@ -86,7 +91,7 @@ extern int32_t kingSquare[2];
 //   bits 10-31 zero
 // The king-side right of side is castleWhiteKing << side, and the same for
 // the queen side, so one shift serves both colours.
-extern uint32_t stateFlags;
+extern constinit thread_local uint32_t stateFlags;
 constexpr uint32_t epSquareMask = 0x3f;
 constexpr uint32_t castleWhiteKing = 0x40;
 constexpr uint32_t castleBlackKing = 0x80;
@@ -102,7 +107,7 @@ static_assert(castleRightsMask == 0x3c0);
 //   bits 11-31 half-move clock: plies since the last capture or pawn move
 // A move adds oneMoveCounters (one ply to each field); a capture or pawn
 // move then masks with historyIndexMask, which resets the clock.
-extern uint32_t moveCounters;
+extern constinit thread_local uint32_t moveCounters;
 constexpr int halfMoveShift = 11;
 constexpr uint32_t historyIndexMask = (1u << halfMoveShift) - 1;
 constexpr uint32_t oneMoveCounters = (1u << halfMoveShift) | 1u;
@@ -118,19 +123,19 @@ static_assert(repetitionCounters == 0x2000 && fiftyMoveCounters == 0x32000);
 inline uint32_t historyIndex() { return moveCounters & historyIndexMask; }
 inline uint32_t halfMoveClock() { return moveCounters >> halfMoveShift; }
 
-extern int32_t materialScore;  // White minus Black, by pieceValue
-extern uint64_t positionKey;   // Zobrist key of the piece placement only
+extern constinit thread_local int32_t materialScore;  // White minus Black, by pieceValue
+extern constinit thread_local uint64_t positionKey;   // Zobrist key of the piece placement only
 constexpr int keyHistorySize = 2048;
-extern uint64_t keyHistory[keyHistorySize];  // fullKey by history index
-extern int32_t sideToMove;                   // the game's side to move
-extern uint32_t castleKeepMask[64];          // ANDed into the rights when a rook leaves or dies
+extern constinit thread_local uint64_t keyHistory[keyHistorySize];  // fullKey by history index
+extern constinit thread_local int32_t sideToMove;                   // the game's side to move
+extern uint32_t castleKeepMask[64];  // ANDed into the rights when a rook leaves or dies
 
 void initCastleKeepMask();
 
 // Plies removed from the front of the game history when a long game is
 // rebased; the game's full-move count is historyOffset / 2 plus the count
 // that the history index gives.
-extern uint32_t historyOffset;
+extern constinit thread_local uint32_t historyOffset;
 int fullMovesDone();  // moves already played in the game, for the move line and the clock
 
 // The three words a move does not restore by itself: saved before a move is

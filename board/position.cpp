@@ -2,17 +2,17 @@
 
 const int32_t pieceValue[8] = {0, 100, 290, 0, 100, 310, 500, 950};
 
-Bitboard pieceSets[8];
-Bitboard sideSets[2];
-int32_t kingSquare[2];
-uint32_t stateFlags;
-uint32_t moveCounters;
-int32_t materialScore;
-uint64_t positionKey;
-uint64_t keyHistory[keyHistorySize];
-int32_t sideToMove;
+constinit thread_local Bitboard pieceSets[8];
+constinit thread_local Bitboard sideSets[2];
+constinit thread_local int32_t kingSquare[2];
+constinit thread_local uint32_t stateFlags;
+constinit thread_local uint32_t moveCounters;
+constinit thread_local int32_t materialScore;
+constinit thread_local uint64_t positionKey;
+constinit thread_local uint64_t keyHistory[keyHistorySize];
+constinit thread_local int32_t sideToMove;
 uint32_t castleKeepMask[64];
-uint32_t historyOffset;
+constinit thread_local uint32_t historyOffset;
 
 int fullMovesDone() { return static_cast<int>((historyIndex() >> 1) + (historyOffset >> 1)); }
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-extern int evalCount;  // calls of evaluate since thinking began
+extern constinit thread_local int evalCount;  // calls of evaluate by this thread since thinking began
 
 // Score of one side's pawns, mobility, king-zone attacks and special cases;
 // adds the side's non-pawn units (knight/bishop 1, rook 2, queen 4).

@@ -1,7 +1,7 @@
 #include "board/board.h"
 #include "eval/eval.h"
 
-int evalCount = 0;
+constinit thread_local int evalCount = 0;
 
 int evaluate(int side) {
   int whiteUnits = 0;

@@ -4,8 +4,8 @@
 // search's default move order, so every block below keeps it.
 #include "movegen/generatorParts.h"
 
-Move moveLists[maxPly][maxMoves];
-int moveCount[maxPly];
+constinit thread_local Move moveLists[maxPly][maxMoves];
+constinit thread_local int moveCount[maxPly];
 
 int pieceOn(int sq) { return pieceCodeAt(sq); }
 

@@ -68,8 +68,9 @@ LineLookup pinLineLookup(int code, int relation);
 
 constexpr int maxPly = 64;
 constexpr int maxMoves = 256;
-extern Move moveLists[maxPly][maxMoves];
-extern int moveCount[maxPly];
+// Per search thread, like the position.
+extern constinit thread_local Move moveLists[maxPly][maxMoves];
+extern constinit thread_local int moveCount[maxPly];
 
 int pieceOn(int sq);  // piece code on the square, either colour; 4 when empty
 

@@ -5,8 +5,8 @@ namespace {
 
 constexpr int64_t ponderClock = 99999999;
 
-Bitboard rootCheckers;
-Move rootFirstLegal;
+constinit thread_local Bitboard rootCheckers;
+constinit thread_local Move rootFirstLegal;
 
 // The moves left in this session of the clock, the current one included,
 // and one more: a session's last move still keeps a reserve.

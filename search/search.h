@@ -2,6 +2,8 @@
 // and quiescence searches and the thinking driver.
 #pragma once
 
+#include <atomic>
+
 #include "movegen/movegen.h"
 
 // ---------------------------------------------------------------------------
@@ -32,27 +34,29 @@ void storeMove(uint64_t key, Move move);
 int staticExchange(Move move);
 
 // ---------------------------------------------------------------------------
-// Search state
+// Search state. Each search thread has its own lines, ordering tables,
+// counters and iterative deepening; the stop flag and the time limits are
+// shared, and only the main thread writes them.
 
 constexpr int mateValue = 32000;
 extern const int captureOrder[8];
-extern Move principalLine[maxPly][maxPly];
-extern int principalLength[maxPly];
-extern Move killerMoves[128];
-extern int historyCounts[4096];
-extern uint64_t nodeCount;
-extern uint64_t quiesceCount;
+extern constinit thread_local Move principalLine[maxPly][maxPly];
+extern constinit thread_local int principalLength[maxPly];
+extern constinit thread_local Move killerMoves[128];
+extern constinit thread_local int historyCounts[4096];
+extern constinit thread_local uint64_t nodeCount;
+extern constinit thread_local uint64_t quiesceCount;
 
-extern int stopFlag;
+extern std::atomic<int> stopFlag;
 extern uint64_t softLimit;
 extern uint64_t hardLimit;
 extern uint64_t thinkStart;
 // A budget of full-width plus quiescence nodes (0: none), checked where the
 // clock is polled and before an iteration starts.
 extern uint64_t nodeLimit;
-extern int scoreDropped;
-extern int iterationDepth;
-extern int iterationScore[maxPly];
+extern constinit thread_local int scoreDropped;
+extern constinit thread_local int iterationDepth;
+extern constinit thread_local int iterationScore[maxPly];
 
 int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int beta, int pvNode,
               int nullAllowed);

@@ -6,21 +6,21 @@
 // Capture ordering by victim, above the killer's 9900000.
 const int captureOrder[8] = {0, 9900001, 9900002, 0, 9900001, 9900002, 9900003, 9900004};
 
-Move principalLine[maxPly][maxPly];
-int principalLength[maxPly];
-Move killerMoves[128];
-int historyCounts[4096];
-uint64_t nodeCount;
-uint64_t quiesceCount;
+constinit thread_local Move principalLine[maxPly][maxPly];
+constinit thread_local int principalLength[maxPly];
+constinit thread_local Move killerMoves[128];
+constinit thread_local int historyCounts[4096];
+constinit thread_local uint64_t nodeCount;
+constinit thread_local uint64_t quiesceCount;
 
-int stopFlag;
+std::atomic<int> stopFlag{0};
 uint64_t softLimit;
 uint64_t hardLimit;
 uint64_t thinkStart;
 uint64_t nodeLimit;
-int scoreDropped;
-int iterationDepth;
-int iterationScore[maxPly];
+constinit thread_local int scoreDropped;
+constinit thread_local int iterationDepth;
+constinit thread_local int iterationScore[maxPly];
 
 uint32_t thinkElapsed;
 SearchHooks searchHooks = {nullptr, nullptr};
