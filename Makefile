@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 UCI_ENGINES := glaurung@/usr/games/glaurung stockfish@/usr/games/stockfish
 BUILD_PACKAGES := cmake@cmake g++@g++ make@make
 TEST_PACKAGES := $(BUILD_PACKAGES) libgtest-dev libbenchmark-dev nodejs@node npm@npm fairymax valgrind@valgrind \
-  $(UCI_ENGINES) polyglot@/usr/games/polyglot
+  $(UCI_ENGINES) polyglot@/usr/games/polyglot xboard@/usr/games/xboard xvfb@xvfb-run
 SANITIZE_PACKAGES := $(TEST_PACKAGES) clang@clang++ libclang-rt-14-dev
 MATCH_PACKAGES := nodejs@node npm@npm fairymax phalanx hoichess sjeng $(UCI_ENGINES)
 FUZZ_PACKAGES := cmake@cmake make@make clang@clang++ libclang-rt-14-dev
