@@ -130,7 +130,7 @@ void applyTimeLimits(const GoLimits &limits) {
   }
 }
 
-void printMoveWord(char *out, Move move) {
+void formatMoveWord(char *out, Move move) {
   if (move)
     formatMove(move, out);
   else
@@ -139,9 +139,9 @@ void printMoveWord(char *out, Move move) {
 
 void printBestMove(Move best, Move ponder) {
   char bestText[6], ponderText[6];
-  printMoveWord(bestText, best);
+  formatMoveWord(bestText, best);
   if (ponder) {
-    printMoveWord(ponderText, ponder);
+    formatMoveWord(ponderText, ponder);
     uciPrint("bestmove %s ponder %s", bestText, ponderText);
   } else {
     uciPrint("bestmove %s", bestText);
