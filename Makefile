@@ -122,7 +122,8 @@ fuzz:
 
 # Debian's layout for games: the engine in PREFIX/games, its book beside the
 # other games' data (where the engine looks when its working directory has no
-# book), a man page in section 6 and the entry by which xboard lists it.
+# book), a man page in section 6 and the entry by which xboard lists it (its
+# second line is the command, which xboard also shows as the engine's name).
 PREFIX ?= /usr/local
 INSTALLED_FILES := games/kestrova share/games/kestrova/kesbook.pgn share/man/man6/kestrova.6 \
                    share/games/plugins/xboard/kestrova.eng
@@ -133,7 +134,7 @@ install: build
 	install -m 755 $(BUILD_DIR)/kestrova $(DESTDIR)$(PREFIX)/games/kestrova
 	install -m 644 kesbook.pgn $(DESTDIR)$(PREFIX)/share/games/kestrova/kesbook.pgn
 	install -m 644 doc/kestrova.6 $(DESTDIR)$(PREFIX)/share/man/man6/kestrova.6
-	printf 'plugin spec 0.0\n"Kestrova" -fcp "%s"\nchess\n' "$(PREFIX)/games/kestrova" \
+	printf 'plugin spec 0.0\n%s\nchess\n' "$(PREFIX)/games/kestrova" \
 	  >$(DESTDIR)$(PREFIX)/share/games/plugins/xboard/kestrova.eng
 	chmod 644 $(DESTDIR)$(PREFIX)/share/games/plugins/xboard/kestrova.eng
 

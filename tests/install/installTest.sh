@@ -22,7 +22,7 @@ for f in $files; do [ -f "$prefix/$f" ] || fail "missing $prefix/$f"; done
 [ -x "$prefix/games/kestrova" ] || fail "the engine is not executable"
 [ "$(find "$prefix" -type f | wc -l)" -eq 4 ] || fail "other files installed: $(find "$prefix" -type f)"
 cmp -s "$src/kesbook.pgn" "$prefix/share/games/kestrova/kesbook.pgn" || fail "the book differs"
-grep -qx "\"Kestrova\" -fcp \"$prefix/games/kestrova\"" "$prefix/share/games/plugins/xboard/kestrova.eng" ||
+[ "$(sed -n 2p "$prefix/share/games/plugins/xboard/kestrova.eng")" = "$prefix/games/kestrova" ] ||
   fail "the xboard entry does not name the engine: $(cat "$prefix/share/games/plugins/xboard/kestrova.eng")"
 
 # The reply to 1.e4 from another directory: a book move plays without a
@@ -47,8 +47,8 @@ make --no-print-directory -C "$src" install PREFIX=/opt/kestrova-test DESTDIR="$
 for f in $files; do [ -f "$dest/opt/kestrova-test/$f" ] || fail "missing $dest/opt/kestrova-test/$f"; done
 [ "$(find "$dest" -type f | wc -l)" -eq 4 ] || fail "files outside DESTDIR/PREFIX: $(find "$dest" -type f)"
 [ ! -e /opt/kestrova-test ] || fail "the DESTDIR install wrote to PREFIX itself"
-grep -qx '"Kestrova" -fcp "/opt/kestrova-test/games/kestrova"' \
-  "$dest/opt/kestrova-test/share/games/plugins/xboard/kestrova.eng" || fail "the DESTDIR entry names the wrong path"
+[ "$(sed -n 2p "$dest/opt/kestrova-test/share/games/plugins/xboard/kestrova.eng")" = /opt/kestrova-test/games/kestrova ] ||
+  fail "the DESTDIR entry names the wrong path"
 make --no-print-directory -C "$src" uninstall PREFIX=/opt/kestrova-test DESTDIR="$dest" >/dev/null
 [ -z "$(find "$dest" -type f)" ] || fail "left after uninstall with DESTDIR: $(find "$dest" -type f)"
 echo "install test passed"
