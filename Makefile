@@ -3,6 +3,7 @@
 
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -38,7 +39,7 @@ endef
 
 REFEREE_DIR := tools/referee
 
-.PHONY: all build run test test-long test-sanitize deps-build deps-test deps-match referee-deps install uninstall \
+.PHONY: all build run test test-long test-sanitize test-tsan deps-build deps-test deps-match referee-deps install uninstall \
         bench format book match fuzz clean
 
 all: build
@@ -83,6 +84,16 @@ test-sanitize:
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure --no-tests=error -j $(JOBS) -LE 'long|match|referee|bench|install|gui'
+
+# The search, pondering, stop-on-input and UCI tests under ThreadSanitizer,
+# with every engine session started with four threads; the first report
+# ends the program with status 66, which fails its test.
+test-tsan:
+	$(call ensure_packages,$(BUILD_PACKAGES) libgtest-dev libtsan2)
+	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_TSAN=ON -DKESTROVA_BENCH=OFF >/dev/null
+	cmake --build $(TSAN_DIR) -j $(JOBS)
+	cd $(TSAN_DIR) && KESTROVA_TEST_THREADS=4 TSAN_OPTIONS=halt_on_error=1:exitcode=66 \
+	  ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(Threads|SearchTest|Thinking|MainLoop|Startup|Uci)\.'
 
 # The microbenchmarks need Google Benchmark: without it only kestrova-bench runs.
 bench: build
@@ -143,4 +154,4 @@ uninstall:
 	rmdir $(DESTDIR)$(PREFIX)/share/games/kestrova 2>/dev/null || true
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)

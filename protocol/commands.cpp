@@ -202,6 +202,17 @@ int onExit(char *) {
   return resultNone;
 }
 
+// The most cores and memory the interface lets the engine use.
+int onCores(char *line) {
+  applyCoresOrTell(argumentAt(line, 6));
+  return resultNone;
+}
+
+int onMemory(char *line) {
+  applyHashOrTell(argumentAt(line, 7));
+  return resultNone;
+}
+
 int onIgnored(char *) { return resultNone; }
 
 struct Command {
@@ -226,6 +237,8 @@ const Command commands[] = {
     {"easy", 4, onEasy},
     {"post", 4, onPost},
     {"nopost", 6, onNopost},
+    {"cores", 5, onCores},
+    {"memory", 6, onMemory},
     {"result", 6, onIgnored},
     {"undo", 4, onUndo},
     {"otim", 4, onIgnored},

@@ -53,6 +53,21 @@ int tryUserMove(char *text, int side, Move *slot);
 void newGame();
 
 // ---------------------------------------------------------------------------
+// Threads and hash size, as the user gives them: the text's number is
+// carried out (null returned), or the old value is kept and the reason
+// returned, for the front end to show. A hash size between two allowed ones
+// takes the smaller.
+const char *applyThreads(const char *text);
+const char *applyHash(const char *text);
+// xboard's cores, the most the engine may use: no more threads than the
+// machine runs at once.
+const char *applyCores(const char *text);
+// Under xboard and on the command line: a refusal goes out as tellusererror.
+void applyThreadsOrTell(const char *text);
+void applyHashOrTell(const char *text);
+void applyCoresOrTell(const char *text);
+
+// ---------------------------------------------------------------------------
 // Input polling and the command line that waits to be carried out
 int inputWaiting();  // nonzero when standard input holds a line, or has ended
 // The search's input poll: a line that has arrived is read and kept for the

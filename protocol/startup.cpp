@@ -7,25 +7,44 @@
 
 namespace {
 
+bool isSetting(const char *word) { return !std::strcmp(word, "-threads") || !std::strcmp(word, "-hash"); }
+
 // "-sd [depth [fen]]": fixed-depth play, as used for analysis and testing.
-void applyCommandLine(int argc, char **argv) {
-  if (argc < 2 || std::strncmp(argv[1], "-sd", 3) != 0) return;
+// Returns the arguments it took.
+int applySd(int argc, char **argv) {
   timeLeft = 99999999;
   fixedDepthMode = 1;
-  if (argc > 2) {
+  int taken = 0;
+  if (taken < argc && !isSetting(argv[taken])) {
     int depth = 0;
-    if (std::sscanf(argv[2], "%d", &depth) == 1) maxDepth = clampDepth(depth);
+    if (std::sscanf(argv[taken], "%d", &depth) == 1) maxDepth = clampDepth(depth);
+    ++taken;
   }
-  if (argc > 3) {
+  if (taken == 1 && taken < argc && !isSetting(argv[taken])) {
     // The position is set up only when it is playable; either way the
     // engine waits for "go", as the caller asked to choose the moment.
-    if (setupFen(argv[3])) {
+    if (setupFen(argv[taken])) {
       bookActive = 0;
       startGameRecord();
     } else {
       std::printf("tellusererror Illegal position\n");
     }
     engineSide = -1;
+    ++taken;
+  }
+  return taken;
+}
+
+// "-threads N", "-hash MB" and "-sd ...", in any order; any other word is
+// passed over.
+void applyCommandLine(int argc, char **argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "-threads") && i + 1 < argc)
+      applyThreadsOrTell(argv[++i]);
+    else if (!std::strcmp(argv[i], "-hash") && i + 1 < argc)
+      applyHashOrTell(argv[++i]);
+    else if (!std::strncmp(argv[i], "-sd", 3))
+      i += applySd(argc - i - 1, argv + i + 1);
   }
 }
 

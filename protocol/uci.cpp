@@ -13,6 +13,9 @@ void printIdentity() {
   uciPrint("id author the Kestrova developers");
   uciPrint("option name Ponder type check default false");
   uciPrint("option name OwnBook type check default true");
+  uciPrint("option name Threads type spin default 1 min 1 max %d", maxSearchThreads);
+  uciPrint("option name Hash type spin default %d min %d max %d", defaultHashMb, defaultHashMb,
+           hashMbLimit());
   uciPrint("uciok");
 }
 
@@ -39,6 +42,11 @@ void setOption(char *cursor) {
     }
     if (used) target[used++] = ' ';
     std::memcpy(target + used, word, length + 1);
+  }
+  if (!tooLong && (sameWord(name, "Threads") || sameWord(name, "Hash"))) {
+    if (const char *reason = sameWord(name, "Threads") ? applyThreads(value) : applyHash(value))
+      uciPrint("info string %s", reason);
+    return;
   }
   bool *check = sameWord(name, "Ponder") ? &uciPonder : sameWord(name, "OwnBook") ? &ownBook : nullptr;
   if (!check || tooLong) {

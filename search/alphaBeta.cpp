@@ -29,12 +29,24 @@ inline Move selectMove(Move *list, int i, int count, Move killer) {
   return move;
 }
 
-bool timeToStop() {
+bool clockOrInputSaysStop() {
   uint64_t elapsed = nowMillis() - thinkStart;
   if (elapsed > hardLimit) return true;
   if (elapsed > softLimit && !scoreDropped) return true;
-  if (nodeLimit && nodeCount + quiesceCount >= nodeLimit) return true;
+  if (nodeLimit && nodeCount + quiesceCount + helperNodes() >= nodeLimit) return true;
   return searchHooks.inputWaiting && searchHooks.inputWaiting();
+}
+
+bool timeToStop() {
+  // The helpers leave the clock and the input to the main thread: they only
+  // show how far they have come.
+  if (helperIndex) {
+    publishNodes();
+    return false;
+  }
+  if (clockOrInputSaysStop()) return true;
+  wakeHelpers();
+  return false;
 }
 
 // One earlier occurrence since the last capture or pawn move, in the game

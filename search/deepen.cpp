@@ -37,11 +37,11 @@ bool deepen(int side, Bitboard checkers) {
       break;
     }
     if (searchHooks.iterationDone && principalLength[0] > 0)
-      searchHooks.iterationDone({iterationDepth, v, elapsed, nodeCount + quiesceCount});
+      searchHooks.iterationDone({iterationDepth, v, elapsed, nodeCount + quiesceCount + helperNodes()});
     if (iterationDepth >= mateValue - iterationScore[iterationDepth]) break;
     if (stopFlag) break;
     if (elapsed > softLimit / 2) break;
-    if (nodeLimit && nodeCount + quiesceCount >= nodeLimit) break;
+    if (nodeLimit && nodeCount + quiesceCount + helperNodes() >= nodeLimit) break;
     if (++iterationDepth > depthLimit) break;
   }
   return iterationDepth > 0;
@@ -90,7 +90,10 @@ int startThinking(int ponder) {
 }
 
 Move deepenSearch() {
-  if (deepen(sideToMove, rootCheckers)) return principalLine[0][0];
+  startHelpers();
+  const bool searched = deepen(sideToMove, rootCheckers);
+  stopHelpers();
+  if (searched) return principalLine[0][0];
   // Not even the first iteration finished: play the first legal move so the
   // clock never stalls.
   principalLine[0][0] = rootFirstLegal;

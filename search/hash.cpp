@@ -1,24 +1,59 @@
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+
 #include "search/search.h"
-
-// Static storage: both tables read as zero at load, and a zero entry is an
-// empty slot (a lower bound of -32768, or no move), so nothing clears them.
-uint64_t valueHash[valueHashSize];
-uint64_t moveHash[moveHashSize];
-
-static_assert(sizeof(valueHash) == 16u << 20);
-static_assert(sizeof(moveHash) == 32u << 20);
 
 namespace {
 
-constexpr uint64_t valueSlotMask = valueHashSize - 1;  // bits 0-20
-constexpr uint64_t moveSlotMask = moveHashSize - 1;    // bits 0-21
+// Static storage: both tables read as zero at load, and a zero entry is an
+// empty slot (a lower bound of -32768, or no move), so nothing clears them.
+uint64_t defaultValueEntries[valueHashSize];
+uint64_t defaultMoveEntries[moveHashSize];
+
+static_assert(sizeof(defaultValueEntries) == 16u << 20);
+static_assert(sizeof(defaultMoveEntries) == 32u << 20);
+static_assert(sizeof(defaultValueEntries) + sizeof(defaultMoveEntries) == uint64_t{defaultHashMb} << 20);
+
 constexpr uint64_t upperBoundBit = 0x10000;
 constexpr int valueBias = 32768;
 
-static_assert(valueSlotMask == 0x1fffff && moveSlotMask == 0x3fffff);
-static_assert((moveBitsMask & ~moveSlotMask) == 0, "a move must fit beside the key check");
+static_assert(valueHashSize - 1 == 0x1fffff && moveHashSize - 1 == 0x3fffff);
+static_assert((moveBitsMask & ~(moveHashSize - 1)) == 0, "a move must fit beside the key check");
+
+// One whole word, whatever another thread does to the slot at the same time.
+inline uint64_t readEntry(const HashTable &table, uint64_t key) {
+  return std::atomic_ref<uint64_t>(table.entries[key & table.slotMask]).load(std::memory_order_relaxed);
+}
+inline void writeEntry(const HashTable &table, uint64_t key, uint64_t payload) {
+  std::atomic_ref<uint64_t>(table.entries[key & table.slotMask])
+      .store((key & ~table.slotMask) | payload, std::memory_order_relaxed);
+}
+
+int currentMb = defaultHashMb;
+
+// A new size needs new tables: the default goes back to the static storage,
+// whose old entries are as valid as any other; a larger one is fresh zeroed
+// memory, which the system hands out untouched. False (and nothing changed)
+// when the memory cannot be had.
+bool resizeTable(HashTable &table, uint64_t *defaultEntries, uint64_t defaultSlots, uint64_t slots) {
+  if (table.slotMask + 1 == slots) return true;
+  uint64_t *entries = defaultEntries;
+  if (slots != defaultSlots) {
+    entries = static_cast<uint64_t *>(std::calloc(slots, sizeof(uint64_t)));
+    if (!entries) return false;
+  }
+  if (table.entries != defaultEntries) std::free(table.entries);
+  table = {entries, slots - 1};
+  return true;
+}
 
 }  // namespace
+
+HashTable valueHash = {defaultValueEntries, valueHashSize - 1};
+HashTable moveHash = {defaultMoveEntries, moveHashSize - 1};
 
 // The flags key always comes from the White region; the side to move enters
 // through the depth key, so one position has a separate entry per side and
@@ -28,26 +63,61 @@ uint64_t valueKey(int side, int depth) {
 }
 
 ValueProbe probeValue(uint64_t key, int alpha, int beta) {
-  const uint64_t entry = valueHash[key & valueSlotMask];
-  if ((entry ^ key) & ~valueSlotMask) return probeNone;
+  const uint64_t entry = readEntry(valueHash, key);
+  if ((entry ^ key) & ~valueHash.slotMask) return probeNone;
   const int value = static_cast<int>(entry & 0xffff) - valueBias;
   if (entry & upperBoundBit) return value <= alpha ? probeReturnAlpha : probeNoNull;
   return value >= beta ? probeReturnBeta : probeNone;
 }
 
 void storeLowerBound(uint64_t key, int value) {
-  valueHash[key & valueSlotMask] = (key & ~valueSlotMask) | static_cast<uint64_t>(value + valueBias);
+  writeEntry(valueHash, key, static_cast<uint64_t>(value + valueBias));
 }
 
 void storeUpperBound(uint64_t key, int value) {
-  valueHash[key & valueSlotMask] =
-      (key & ~valueSlotMask) | upperBoundBit | static_cast<uint64_t>(value + valueBias);
+  writeEntry(valueHash, key, upperBoundBit | static_cast<uint64_t>(value + valueBias));
 }
 
 Move probeMove(uint64_t key) {
-  const uint64_t entry = moveHash[key & moveSlotMask];
-  if ((entry ^ key) & ~moveSlotMask) return 0;
-  return static_cast<Move>(entry & moveSlotMask);
+  const uint64_t entry = readEntry(moveHash, key);
+  if ((entry ^ key) & ~moveHash.slotMask) return 0;
+  return static_cast<Move>(entry & moveBitsMask);
 }
 
-void storeMove(uint64_t key, Move move) { moveHash[key & moveSlotMask] = (key & ~moveSlotMask) | move; }
+void storeMove(uint64_t key, Move move) { writeEntry(moveHash, key, move); }
+
+int hashMbLimit() {
+  static const int limit = [] {
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    const uint64_t halfMemoryMb =
+        pages > 0 && pageSize > 0 ? (uint64_t(pages) * uint64_t(pageSize)) >> 21 : 0;
+    int mb = defaultHashMb;
+    while (mb <= INT_MAX / 2 && uint64_t(mb) * 2 <= halfMemoryMb) mb *= 2;
+    return mb;
+  }();
+  return limit;
+}
+
+int hashMb() { return currentMb; }
+
+int allowedHashMb(int requestedMb) {
+  if (requestedMb < defaultHashMb) return 0;
+  int mb = defaultHashMb;
+  while (mb < hashMbLimit() && mb <= requestedMb / 2) mb *= 2;
+  return mb;
+}
+
+int setHashMb(int requestedMb) {
+  const int mb = allowedHashMb(requestedMb);
+  if (!mb) return 0;
+  const uint64_t factor = uint64_t(mb / defaultHashMb);
+  // The value table first: if the move table cannot grow with it, it goes
+  // back, so the two always keep their one-to-two proportion.
+  if (!resizeTable(valueHash, defaultValueEntries, valueHashSize, valueHashSize * factor)) return 0;
+  if (!resizeTable(moveHash, defaultMoveEntries, moveHashSize, moveHashSize * factor)) {
+    resizeTable(valueHash, defaultValueEntries, valueHashSize, (moveHash.slotMask + 1) / 2);
+    return 0;
+  }
+  currentMb = mb;
+  return mb;
+}

@@ -7,17 +7,44 @@
 #include "movegen/movegen.h"
 
 // ---------------------------------------------------------------------------
-// Hash tables. Both are direct-mapped, one 64-bit entry per slot, static
-// storage (zero at load, never cleared again).
+// Hash tables. Both are direct-mapped, one 64-bit entry per slot, never
+// cleared. Every search thread shares them, so an entry is read and written
+// whole, as one relaxed atomic word: no thread can see half of another
+// thread's store (a move taken from the table is still verified before it
+// is made, since a key collision can bring one that is illegal).
 //
+// The slot is the key's low bits, and the entry keeps the key's bits above
+// them for the check:
 // valueHash entry: bits 0-15 value + 32768; bit 16 bound kind (1 upper,
-// 0 lower); bits 17-20 zero; bits 21-63 the key's bits 21-63.
-// moveHash entry: bits 0-21 the move; bits 22-63 the key's bits 22-63.
+// 0 lower); zero up to the slot bits; then the key's bits (21-63 at the
+// default size).
+// moveHash entry: bits 0-21 the move; then the key's bits (22-63 at the
+// default size).
 
-constexpr uint64_t valueHashSize = 1ull << 21;
+struct HashTable {
+  uint64_t *entries;
+  uint64_t slotMask;  // the number of slots less one
+};
+extern HashTable valueHash;
+extern HashTable moveHash;
+constexpr uint64_t valueHashSize = 1ull << 21;  // slots at the default size
 constexpr uint64_t moveHashSize = 1ull << 22;
-extern uint64_t valueHash[valueHashSize];
-extern uint64_t moveHash[moveHashSize];
+
+// The size of both tables together, in MiB. The default pair (16 MiB and
+// 32 MiB) is static storage, zero at load and untouched until a search
+// writes it; the allowed sizes are the default doubled any number of times,
+// up to the largest that leaves half of the machine's memory free.
+constexpr int defaultHashMb = 48;
+int hashMbLimit();
+int hashMb();  // the size in use
+// The largest allowed size that fits in the request, or 0 when the request
+// is below the default.
+int allowedHashMb(int requestedMb);
+// Takes both tables to allowedHashMb(requestedMb) at once; returns the new
+// size, or 0 (and nothing changes) when the request is refused or the memory
+// cannot be had. The size they have already clears nothing. Only between
+// searches.
+int setHashMb(int requestedMb);
 
 uint64_t valueKey(int side, int depth);
 
@@ -52,7 +79,7 @@ extern uint64_t softLimit;
 extern uint64_t hardLimit;
 extern uint64_t thinkStart;
 // A budget of full-width plus quiescence nodes (0: none), checked where the
-// clock is polled and before an iteration starts.
+// clock is polled and before an iteration starts; the helpers count too.
 extern uint64_t nodeLimit;
 extern constinit thread_local int scoreDropped;
 extern constinit thread_local int iterationDepth;
@@ -87,7 +114,7 @@ struct IterationReport {
   int depth;
   int score;           // from the view of the side to move
   uint32_t elapsedMs;  // since thinking began
-  uint64_t nodes;      // full-width and quiescence nodes
+  uint64_t nodes;      // full-width and quiescence nodes, of all threads
 };
 
 struct SearchHooks {
@@ -126,3 +153,31 @@ Move findMove(int ponder);
 // The game moved one ply on: the killer table is indexed by ply from the
 // root, and the history counts belong to the old root.
 void advanceSearchRoot();
+
+// ---------------------------------------------------------------------------
+// Search threads. With N threads, N - 1 helpers search the same root with
+// the same iterative deepening as the main thread (the thread that calls
+// deepenSearch), sharing the hash tables and nothing else: each copies the
+// root position, the key history back to the last capture or pawn move, the
+// ordering tables and the previous best move when the search starts. The
+// main thread alone polls the input and the clock, reports the iterations
+// and plays its own result; it stops the helpers when it stops and waits for
+// them before deepenSearch returns, so no helper outlives a search. After a
+// search nodeCount, quiesceCount and evalCount hold the sums over all
+// threads. The helpers start when the count is set and wait between searches.
+
+constexpr int maxSearchThreads = 128;
+int searchThreads();
+bool setSearchThreads(int count);  // false (and nothing changed) outside 1 .. maxSearchThreads
+
+extern constinit thread_local int helperIndex;  // 0 on the main thread, 1 .. N - 1 on the helpers
+
+// The steps of deepenSearch and of the node poll. startHelpers copies the
+// root out; the main thread's first poll that does not stop the search
+// wakes the helpers, so that a search which ends before it (a pondering
+// search that input stops at once, a very small depth) never wakes them.
+void startHelpers();
+void wakeHelpers();
+uint64_t helperNodes();  // counted by the helpers so far, at most a poll interval behind each
+void stopHelpers();      // also adds the helpers' counts to the main thread's
+void publishNodes();     // a helper's poll

@@ -61,15 +61,40 @@ const char *const benchPositions[] = {
 };
 constexpr int defaultDepth = 8;
 
+// Time to depth, summed over the positions that reached each depth.
+uint64_t depthMillis[maxPly];
+int depthPositions[maxPly];
+
+void noteIteration(const IterationReport &report) {
+  depthMillis[report.depth] += report.elapsedMs;
+  ++depthPositions[report.depth];
+}
+
 }  // namespace
 
+// kestrova-bench [-threads N] [depth]
 // Searches every position to a fixed depth with the engine's own thinking
 // (no output, no book, no clock) and prints the node counts. The total is the
-// engine's bench signature: any change to it is a change of behaviour.
+// engine's bench signature: any change to it is a change of behaviour. With
+// -threads (the node counts of more than one thread vary from run to run) it
+// also prints the time to reach each depth.
 int main(int argc, char **argv) {
-  int depth = argc > 1 ? std::atoi(argv[1]) : defaultDepth;
+  int depth = defaultDepth, threads = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "-threads") && i + 1 < argc)
+      threads = std::atoi(argv[++i]);
+    else
+      depth = std::atoi(argv[i]);
+  }
   depth = clampDepth(depth);
   initBoardTables();
+  if (threads) {
+    if (!setSearchThreads(threads)) {
+      std::fprintf(stderr, "thread count %d refused (1 to %d)\n", threads, maxSearchThreads);
+      return 1;
+    }
+    searchHooks.iterationDone = noteIteration;
+  }
   timeLeft = 99999999;
   movesPerSession = 0;
   incrementMillis = 0;
@@ -89,6 +114,12 @@ int main(int argc, char **argv) {
     std::printf("%2d %12llu  %s\n", index, static_cast<unsigned long long>(nodes), fen);
   }
   uint64_t elapsed = nowMillis() - start;
+  if (threads) {
+    std::printf("threads %d, time to depth summed over the positions that reached it:\n", threads);
+    for (int d = 1; d <= depth; ++d)
+      std::printf("depth %2d %8llu ms %3d positions\n", d, static_cast<unsigned long long>(depthMillis[d]),
+                  depthPositions[d]);
+  }
   std::printf("%llu nodes %llu nps\n", static_cast<unsigned long long>(total),
               static_cast<unsigned long long>(total * 1000 / (elapsed ? elapsed : 1)));
   return 0;

@@ -19,15 +19,15 @@ TEST_F(HashTables, ExtremeValuesAreStoredBiased) {
   const uint64_t slot = key & valueSlotBits;
 
   storeLowerBound(key, -32000);
-  EXPECT_EQ(valueHash[slot] & 0xffff, 768u);
-  EXPECT_EQ(valueHash[slot] & ~valueSlotBits, key & ~valueSlotBits);
-  EXPECT_EQ(valueHash[slot] & 0x1f0000, 0u) << "a lower bound must leave bits 16-20 clear";
+  EXPECT_EQ(valueHash.entries[slot] & 0xffff, 768u);
+  EXPECT_EQ(valueHash.entries[slot] & ~valueSlotBits, key & ~valueSlotBits);
+  EXPECT_EQ(valueHash.entries[slot] & 0x1f0000, 0u) << "a lower bound must leave bits 16-20 clear";
   EXPECT_EQ(probeValue(key, -32001, -32000), probeReturnBeta);
   EXPECT_EQ(probeValue(key, -32001, -31999), probeNone);
 
   storeUpperBound(key, 32000);
-  EXPECT_EQ(valueHash[slot] & 0xffff, 64768u);
-  EXPECT_EQ(valueHash[slot] & 0x1f0000, 0x10000u);
+  EXPECT_EQ(valueHash.entries[slot] & 0xffff, 64768u);
+  EXPECT_EQ(valueHash.entries[slot] & 0x1f0000, 0x10000u);
   EXPECT_EQ(probeValue(key, 32000, 32001), probeReturnAlpha);
   EXPECT_EQ(probeValue(key, 31999, 32001), probeNoNull);
 }
@@ -77,7 +77,7 @@ TEST_F(HashTables, EveryKeyPartSelectsItsOwnEntry) {
 
   const uint64_t others[] = {otherDepth, otherSide, otherCastling, otherEnPassant};
   // Entries left by earlier tests must not decide the outcome.
-  for (uint64_t key : others) valueHash[key & valueSlotBits] = 0;
+  for (uint64_t key : others) valueHash.entries[key & valueSlotBits] = 0;
   storeLowerBound(stored, 300);
   ASSERT_EQ(probeValue(stored, -100, 200), probeReturnBeta);
   for (int i = 0; i < 4; ++i) {
@@ -93,7 +93,7 @@ TEST_F(HashTables, SharedSlotLastStoreWins) {
   ASSERT_EQ(probeValue(first, 0, 400), probeReturnBeta);
 
   storeUpperBound(second, -20);
-  EXPECT_EQ(valueHash[first & valueSlotBits], valueHash[second & valueSlotBits]);
+  EXPECT_EQ(valueHash.entries[first & valueSlotBits], valueHash.entries[second & valueSlotBits]);
   EXPECT_EQ(probeValue(second, -20, 400), probeReturnAlpha);
   EXPECT_EQ(probeValue(first, 0, 400), probeNone) << "the first key must no longer match";
   EXPECT_EQ(probeValue(first, 600, 700), probeNone);
@@ -106,7 +106,7 @@ TEST_F(HashTables, MoveStoreAndProbe) {
   const uint64_t key = fullKey(0);
   storeMove(key, move);
   EXPECT_EQ(probeMove(key), move);
-  EXPECT_EQ(moveHash[key & moveSlotBits] & ~moveSlotBits, key & ~moveSlotBits);
+  EXPECT_EQ(moveHash.entries[key & moveSlotBits] & ~moveSlotBits, key & ~moveSlotBits);
 
   EXPECT_EQ(probeMove(fullKey(1)), 0u) << "the other side to move has its own entry";
   EXPECT_EQ(probeMove(key ^ (1ull << 22)), 0u) << "a key sharing the slot must not match";
@@ -124,8 +124,8 @@ TEST_F(HashTables, EmptySlotsNeverCut) {
   // A key whose check bits are all zero matches an empty slot, which reads
   // as a lower bound of -32768 and as no move.
   const uint64_t key = 12345;
-  valueHash[key & valueSlotBits] = 0;
-  moveHash[key & moveSlotBits] = 0;
+  valueHash.entries[key & valueSlotBits] = 0;
+  moveHash.entries[key & moveSlotBits] = 0;
   EXPECT_EQ(probeValue(key, -32000, -31999), probeNone);
   EXPECT_EQ(probeMove(key), 0u);
 }

@@ -103,7 +103,7 @@ TEST_F(SearchTest, NullMoveOnlyWhereAllowed) {
   };
   for (const Case &c : cases) {
     // An earlier case's stored bound would end the node before its null move.
-    std::memset(valueHash, 0, sizeof(uint64_t) * valueHashSize);
+    std::memset(valueHash.entries, 0, sizeof(uint64_t) * valueHashSize);
     setUp(c.fen);
     uint32_t index = moveCounters & historyIndexMask;
     uint64_t nullKey = positionKey ^ zobristTable[flagsKeyIndex(1, stateFlags & castleRightsMask)];
@@ -147,8 +147,8 @@ TEST_F(SearchTest, SameSearchTwiceCountsTheSameNodes) {
   // Fresh tables are what a new process has; the counts of a repeated
   // search then depend only on the position, depth and history.
   auto run = [] {
-    std::memset(valueHash, 0, sizeof(uint64_t) * valueHashSize);
-    std::memset(moveHash, 0, sizeof(uint64_t) * moveHashSize);
+    std::memset(valueHash.entries, 0, sizeof(uint64_t) * valueHashSize);
+    std::memset(moveHash.entries, 0, sizeof(uint64_t) * moveHashSize);
     std::memset(killerMoves, 0, sizeof killerMoves);
     std::memset(historyCounts, 0, sizeof historyCounts);
     std::memset(principalLine, 0, sizeof principalLine);

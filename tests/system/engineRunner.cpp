@@ -86,6 +86,14 @@ EngineSession::EngineSession(const std::vector<std::string> &args, const std::st
     if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
     std::vector<char *> argv;
     argv.push_back(const_cast<char *>(binary.c_str()));
+    // The thread sanitizer's run plays every session of the engine with
+    // helper threads.
+    static char threadsOption[] = "-threads";
+    char *threads = std::getenv("KESTROVA_TEST_THREADS");
+    if (threads && program.empty()) {
+      argv.push_back(threadsOption);
+      argv.push_back(threads);
+    }
     for (auto &a : args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "search/search.h"
 #include "tests/system/systemTestUtil.h"
 
 namespace {
@@ -17,6 +18,10 @@ const std::string handshake =
     "id author the Kestrova developers\n"
     "option name Ponder type check default false\n"
     "option name OwnBook type check default true\n"
+    "option name Threads type spin default 1 min 1 max 128\n"
+    "option name Hash type spin default 48 min 48 max " +
+    std::to_string(hashMbLimit()) +
+    "\n"
     "uciok\n";
 
 // Searches without the book unless a test asks for it.
@@ -188,7 +193,7 @@ TEST(Uci, ScoresMatesAndPositionsWithoutMoves) {
 // search tables that game moves advance were put back as well).
 TEST(Uci, BadInputGetsOneLineAndChangesNothing) {
   struct Case {
-    const char *line, *reply;
+    std::string line, reply;
   } cases[] = {
       {"position startpos moves g8f6 e2e4", "info string illegal move g8f6, nothing changed"},
       {"position startpos moves e2e4 e7e5 g1f3 b8c6 e1g1", "info string illegal move e1g1, nothing changed"},
@@ -205,7 +210,12 @@ TEST(Uci, BadInputGetsOneLineAndChangesNothing) {
       {"position somewhere", "info string position needs startpos or fen, not somewhere"},
       {"position startpos e2e4", "info string position: expected moves, not e2e4"},
       {"dance", "info string unknown command: dance"},
-      {"setoption name Hash value 64", "info string unknown option: Hash"},
+      {"setoption name Hashes value 64", "info string unknown option: Hashes"},
+      {"setoption name Hash value 47",
+       "info string Bad hash size \"47\": 48 to " + std::to_string(hashMbLimit()) + " MB (48 kept)"},
+      {"setoption name Threads value 0", "info string Bad thread count \"0\": 1 to 128 (1 kept)"},
+      {"setoption name Threads value 2x", "info string Bad thread count \"2x\": 1 to 128 (1 kept)"},
+      {"setoption name Threads", "info string Bad thread count \"\": 1 to 128 (1 kept)"},
       {"setoption name Ponder value perhaps", "info string option Ponder needs the value true or false"},
       {"setoption value 3", "info string setoption needs name"},
   };
@@ -219,7 +229,7 @@ TEST(Uci, BadInputGetsOneLineAndChangesNothing) {
     Uci uci;
     uci.engine.send(before + c.line + "\n" + after);
     std::string out = masked(uci.untilBestMove());
-    std::string reply = std::string(c.reply) + "\n";
+    std::string reply = c.reply + "\n";
     ASSERT_EQ(out.substr(handshake.size(), reply.size()), reply) << c.line;
     EXPECT_EQ(out.substr(0, handshake.size()) + out.substr(handshake.size() + reply.size()), expected)
         << c.line;

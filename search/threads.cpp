@@ -1,0 +1,221 @@
+#include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "eval/eval.h"
+#include "search/search.h"
+
+constinit thread_local int helperIndex = 0;
+
+namespace {
+
+// What a helper needs of the main thread's state when a search starts,
+// written by the main thread before it wakes the helpers.
+struct RootCopy {
+  Bitboard pieces[8];
+  Bitboard sides[2];
+  int32_t kings[2];
+  uint32_t flags;
+  uint32_t counters;
+  int32_t material;
+  uint64_t key;
+  int32_t side;
+  uint32_t offset;
+  uint64_t keys[keyHistorySize];  // from the last capture or pawn move up to the root
+  Move killers[128];
+  int history[4096];
+  Move bestMove;
+};
+RootCopy root;
+
+struct HelperCounts {
+  uint64_t nodes;
+  uint64_t quiesceNodes;
+  int evals;
+};
+// Written by each helper at the end of its search, read by the main thread
+// once every helper has finished.
+HelperCounts finalCounts[maxSearchThreads];
+// Published by each helper at its node poll while it searches.
+std::atomic<uint64_t> runningNodes[maxSearchThreads];
+
+std::mutex poolMutex;
+std::condition_variable helpersWake;  // a search starts, or helpers must end
+std::condition_variable helpersDone;  // the last helper of a search has finished
+uint64_t searchGeneration = 0;        // counts the searches that had helpers
+int helpersWanted = 0;                // helpers with a higher index end
+int helpersBusy = 0;                  // helpers still searching the current root
+
+// The main thread's own state: it alone changes these.
+int activeHelpers = 0;
+bool helpersPending = false;  // the root is copied out, the helpers not yet woken
+
+// Helpers that search every depth in step with the main thread duplicate
+// its work; each helper skips some depths instead, in blocks whose size
+// and phase differ from helper to helper, so that the threads spread over
+// the next few depths and the shared tables fill ahead of the main thread.
+int helperVariant() {
+  static const int variant = [] {
+    const char *text = std::getenv("KESTROVA_HELPERS");
+    if (!text || !std::strcmp(text, "skip")) return 2;
+    return std::strcmp(text, "odd") == 0 ? 1 : 0;
+  }();
+  return variant;
+}
+
+bool skipsDepth(int helper, int depth) {
+  static constexpr int skipSize[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
+  static constexpr int skipPhase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
+  switch (helperVariant()) {
+    case 1:
+      return depth == 1 && (helper & 1);
+    case 2: {
+      const int i = (helper - 1) % 20;
+      return ((depth + skipPhase[i]) / skipSize[i]) % 2 != 0;
+    }
+    default:
+      return false;
+  }
+}
+
+void copyRoot() {
+  std::memcpy(pieceSets, root.pieces, sizeof pieceSets);
+  std::memcpy(sideSets, root.sides, sizeof sideSets);
+  std::memcpy(kingSquare, root.kings, sizeof kingSquare);
+  stateFlags = root.flags;
+  moveCounters = root.counters;
+  materialScore = root.material;
+  positionKey = root.key;
+  sideToMove = root.side;
+  historyOffset = root.offset;
+  const uint32_t index = historyIndex();
+  const uint32_t first = index > halfMoveClock() ? index - halfMoveClock() : 0;
+  std::memcpy(keyHistory + first, root.keys + first, (index - first) * sizeof keyHistory[0]);
+  std::memcpy(killerMoves, root.killers, sizeof killerMoves);
+  std::memcpy(historyCounts, root.history, sizeof historyCounts);
+  principalLine[0][0] = root.bestMove;
+}
+
+void helperSearch() {
+  copyRoot();
+  nodeCount = 0;
+  quiesceCount = 0;
+  evalCount = 0;
+  const int side = sideToMove;
+  const Bitboard checkers = checkersOf(kingSquare[side], side);
+  const int depthLimit = maxDepth < maxPly - 1 ? maxDepth : maxPly - 1;
+  iterationScore[0] = 0;
+  for (int depth = 1; depth <= depthLimit && !stopFlag.load(std::memory_order_relaxed); ++depth) {
+    if (skipsDepth(helperIndex, depth)) continue;
+    iterationDepth = depth;
+    scoreDropped = 0;
+    iterationScore[depth] = alphaBeta(checkers, side, depth, 0, -mateValue, mateValue, 1, 0);
+  }
+}
+
+void helperLoop(int index, uint64_t seenGeneration) {
+  helperIndex = index;
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(poolMutex);
+      helpersWake.wait(lock, [&] { return index > helpersWanted || searchGeneration != seenGeneration; });
+      if (index > helpersWanted) return;
+      seenGeneration = searchGeneration;
+    }
+    helperSearch();
+    std::lock_guard<std::mutex> lock(poolMutex);
+    finalCounts[index] = {nodeCount, quiesceCount, evalCount};
+    if (--helpersBusy == 0) helpersDone.notify_all();
+  }
+}
+
+// Declared after what it uses, so that it is destroyed first: at the end of
+// the program the helpers are told to end and joined.
+struct HelperPool {
+  std::thread threads[maxSearchThreads];
+  ~HelperPool() { setSearchThreads(1); }
+} pool;
+
+}  // namespace
+
+int searchThreads() { return activeHelpers + 1; }
+
+bool setSearchThreads(int count) {
+  if (count < 1 || count > maxSearchThreads) return false;
+  const int helpers = count - 1;
+  {
+    std::lock_guard<std::mutex> lock(poolMutex);
+    helpersWanted = helpers;
+  }
+  helpersWake.notify_all();
+  for (int i = helpers + 1; i <= activeHelpers; ++i) pool.threads[i].join();
+  for (int i = activeHelpers + 1; i <= helpers; ++i)
+    pool.threads[i] = std::thread(helperLoop, i, searchGeneration);
+  activeHelpers = helpers;
+  return true;
+}
+
+void startHelpers() {
+  if (!activeHelpers) return;
+  std::memcpy(root.pieces, pieceSets, sizeof root.pieces);
+  std::memcpy(root.sides, sideSets, sizeof root.sides);
+  std::memcpy(root.kings, kingSquare, sizeof root.kings);
+  root.flags = stateFlags;
+  root.counters = moveCounters;
+  root.material = materialScore;
+  root.key = positionKey;
+  root.side = sideToMove;
+  root.offset = historyOffset;
+  const uint32_t index = historyIndex();
+  const uint32_t first = index > halfMoveClock() ? index - halfMoveClock() : 0;
+  std::memcpy(root.keys + first, keyHistory + first, (index - first) * sizeof keyHistory[0]);
+  std::memcpy(root.killers, killerMoves, sizeof root.killers);
+  std::memcpy(root.history, historyCounts, sizeof root.history);
+  root.bestMove = principalLine[0][0];
+  for (int i = 1; i <= activeHelpers; ++i) runningNodes[i].store(0, std::memory_order_relaxed);
+  helpersPending = true;
+}
+
+void wakeHelpers() {
+  if (!helpersPending) return;
+  helpersPending = false;
+  {
+    std::lock_guard<std::mutex> lock(poolMutex);
+    ++searchGeneration;
+    helpersBusy = activeHelpers;
+  }
+  helpersWake.notify_all();
+}
+
+uint64_t helperNodes() {
+  uint64_t nodes = 0;
+  for (int i = 1; i <= activeHelpers; ++i) nodes += runningNodes[i].load(std::memory_order_relaxed);
+  return nodes;
+}
+
+void publishNodes() { runningNodes[helperIndex].store(nodeCount + quiesceCount, std::memory_order_relaxed); }
+
+void stopHelpers() {
+  if (!activeHelpers) return;
+  if (helpersPending) {
+    // Never woken: nothing was searched but by the main thread.
+    helpersPending = false;
+    return;
+  }
+  // The main thread's own stop stays as its search left it.
+  const int ownStop = stopFlag.load();
+  stopFlag.store(1);
+  {
+    std::unique_lock<std::mutex> lock(poolMutex);
+    helpersDone.wait(lock, [] { return helpersBusy == 0; });
+  }
+  stopFlag.store(ownStop);
+  for (int i = 1; i <= activeHelpers; ++i) {
+    nodeCount += finalCounts[i].nodes;
+    quiesceCount += finalCounts[i].quiesceNodes;
+    evalCount += finalCounts[i].evals;
+  }
+}

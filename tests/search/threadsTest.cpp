@@ -1,0 +1,115 @@
+// The search with helper threads. Their node counts vary from run to run,
+// so these tests check what must hold whatever the helpers do.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "search/search.h"
+#include "tests/testUtil.h"
+
+namespace {
+
+uint64_t tableChecksum() {
+  uint64_t sum = 0;
+  for (uint64_t i = 0; i <= valueHash.slotMask; ++i) sum = sum * 31 + valueHash.entries[i];
+  for (uint64_t i = 0; i <= moveHash.slotMask; ++i) sum = sum * 31 + moveHash.entries[i];
+  return sum;
+}
+
+int pollsLeft = 0;
+int stopAfterPolls() { return --pollsLeft <= 0; }
+
+class Threads : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { initBoardTables(); }
+  void SetUp() override {
+    timeLeft = 99999999;
+    movesPerSession = 0;
+    incrementMillis = 0;
+    ASSERT_TRUE(setSearchThreads(4));
+  }
+  void TearDown() override {
+    searchHooks = {nullptr, nullptr};
+    EXPECT_TRUE(setSearchThreads(1));
+    timeLeft = 30000;
+    maxDepth = 32;
+    ASSERT_EQ(setupFen(startFen), 1);
+  }
+};
+
+TEST_F(Threads, CountIsHeldToItsLimits) {
+  EXPECT_EQ(searchThreads(), 4);
+  for (int bad : {0, -1, maxSearchThreads + 1}) {
+    EXPECT_FALSE(setSearchThreads(bad)) << bad;
+    EXPECT_EQ(searchThreads(), 4) << bad;
+  }
+  EXPECT_TRUE(setSearchThreads(2));
+  EXPECT_EQ(searchThreads(), 2);
+  EXPECT_TRUE(setSearchThreads(6));
+  EXPECT_EQ(searchThreads(), 6);
+}
+
+// The main thread plays its own result, the position is as it was, and no
+// helper writes to the tables once the search has returned.
+TEST_F(Threads, SearchEndsWithEveryHelperAndLeavesThePosition) {
+  const char *fens[] = {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+                        "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3"};
+  for (const char *fen : fens) {
+    ASSERT_EQ(setupFen(fen), 1);
+    maxDepth = 7;
+    PositionSnapshot before = takeSnapshot();
+    Move move = findMove(0);
+    EXPECT_TRUE(moveIsLegal(move, sideToMove, checkersOf(kingSquare[sideToMove], sideToMove))) << fen;
+    EXPECT_EQ(move, principalLine[0][0]);
+    EXPECT_TRUE(takeSnapshot() == before) << fen;
+    const uint64_t after = tableChecksum();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(tableChecksum(), after) << "a helper still searches after " << fen;
+  }
+}
+
+TEST_F(Threads, MatesAreFoundAndEndTheDeepening) {
+  ASSERT_EQ(setupFen("7k/8/5K2/8/8/8/8/6R1 w - - 0 1"), 1);
+  maxDepth = 20;
+  findMove(0);
+  EXPECT_EQ(iterationScore[iterationDepth], 31997);
+  EXPECT_LT(iterationDepth, 6);
+}
+
+// Each iteration reports the nodes of every thread: the reports grow, and
+// the counts after the search, summed over the threads, are at least the
+// last one.
+TEST_F(Threads, ReportsAndCountsAreSumsOverTheThreads) {
+  static uint64_t reported[maxPly];
+  static int reports;
+  reports = 0;
+  searchHooks = {nullptr, [](const IterationReport &r) { reported[reports++] = r.nodes; }};
+  ASSERT_EQ(setupFen("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16"), 1);
+  maxDepth = 8;
+  findMove(0);
+  ASSERT_EQ(reports, 8);
+  for (int i = 1; i < reports; ++i) EXPECT_GE(reported[i], reported[i - 1]) << i;
+  EXPECT_GE(nodeCount + quiesceCount, reported[reports - 1]);
+}
+
+// Input stops the main thread, which stops the helpers: the search returns
+// at once with a searched move.
+TEST_F(Threads, InputStopsEveryThread) {
+  searchHooks = {stopAfterPolls, nullptr};
+  ASSERT_EQ(setupFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"), 1);
+  maxDepth = 40;
+  pollsLeft = 200;
+  auto start = std::chrono::steady_clock::now();
+  Move move = findMove(1);
+  auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_NE(move, 0u);
+  EXPECT_EQ(stopFlag.load(), 1) << "the main thread's own stop stays set";
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000);
+  const uint64_t after = tableChecksum();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(tableChecksum(), after);
+}
+
+}  // namespace
