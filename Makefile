@@ -87,13 +87,15 @@ test-sanitize:
 
 # The search, pondering, stop-on-input and UCI tests under ThreadSanitizer,
 # with every engine session started with four threads; the first report
-# ends the program with status 66, which fails its test.
+# ends the program with status 66, which fails its test. Two UCI tests
+# compare the node counts of two searches, which helper threads make vary.
 test-tsan:
 	$(call ensure_packages,$(BUILD_PACKAGES) libgtest-dev libtsan2)
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_TSAN=ON -DKESTROVA_BENCH=OFF >/dev/null
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	cd $(TSAN_DIR) && KESTROVA_TEST_THREADS=4 TSAN_OPTIONS=halt_on_error=1:exitcode=66 \
-	  ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(Threads|SearchTest|Thinking|MainLoop|Startup|Uci)\.'
+	  ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(Threads|SearchTest|Thinking|MainLoop|Startup|Uci)\.' \
+	  -E '^Uci\.(MoveListsWithCastlingEnPassantAndPromotion|BadInputGetsOneLineAndChangesNothing)$$'
 
 # The microbenchmarks need Google Benchmark: without it only kestrova-bench runs.
 bench: build

@@ -1,6 +1,5 @@
 #include <atomic>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -53,33 +52,14 @@ int helpersBusy = 0;                  // helpers still searching the current roo
 int activeHelpers = 0;
 bool helpersPending = false;  // the root is copied out, the helpers not yet woken
 
-// Helpers that search every depth in step with the main thread duplicate
-// its work; each helper skips some depths instead, in blocks whose size
-// and phase differ from helper to helper, so that the threads spread over
-// the next few depths and the shared tables fill ahead of the main thread.
-int helperVariant() {
-  static const int variant = [] {
-    const char *text = std::getenv("KESTROVA_HELPERS");
-    if (!text || !std::strcmp(text, "skip")) return 2;
-    return std::strcmp(text, "odd") == 0 ? 1 : 0;
-  }();
-  return variant;
-}
-
-bool skipsDepth(int helper, int depth) {
-  static constexpr int skipSize[20] = {1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4};
-  static constexpr int skipPhase[20] = {0, 1, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5, 0, 1, 2, 3, 4, 5, 6, 7};
-  switch (helperVariant()) {
-    case 1:
-      return depth == 1 && (helper & 1);
-    case 2: {
-      const int i = (helper - 1) % 20;
-      return ((depth + skipPhase[i]) / skipSize[i]) % 2 != 0;
-    }
-    default:
-      return false;
-  }
-}
+// Half of the helpers begin one ply deeper than the main thread, so that
+// the threads do not all walk the same tree in step. Measured against two
+// other schemes (every helper in step with the main thread, and helpers
+// skipping depths in blocks of differing size and phase) in self-play at
+// four threads against one, this one scored best, though within the error
+// bars; the block scheme also sent the main thread into very long checking
+// lines now and then, by the hash moves of deeper searches.
+bool skipsDepth(int helper, int depth) { return depth == 1 && (helper & 1); }
 
 void copyRoot() {
   std::memcpy(pieceSets, root.pieces, sizeof pieceSets);
