@@ -2,6 +2,11 @@
 # and runs the whole test suite; both install what is missing on Debian.
 
 BUILD_DIR ?= build
+# The instrumented build whose training run gives the profile of BUILD_DIR.
+TRAINING_DIR ?= $(BUILD_DIR)-training
+PROFILE_DIR := $(abspath $(TRAINING_DIR))/profile
+# PORTABLE=1: generic x86-64 code instead of code for this machine's processor.
+ARCH_OPTION := -DKESTROVA_PORTABLE=$(if $(PORTABLE),ON,OFF)
 SANITIZE_DIR ?= build-sanitize
 TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
@@ -61,9 +66,17 @@ referee-deps:
 	  || (cd $(REFEREE_DIR) && npm ci --silent --no-audit --no-fund >/dev/null)
 
 # Configured on every build (a second of work), so that packages installed
-# since the last one, such as GoogleTest for the tests, are found.
+# since the last one, such as GoogleTest for the tests, are found. The
+# engine is built with link-time and profile-guided optimisation: first an
+# instrumented build of the programs the training runs, then the training
+# (only when they changed), then the build itself with the profile.
 build: deps-build
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake -S . -B $(TRAINING_DIR) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTION) -DKESTROVA_PGO=generate \
+	  -DKESTROVA_PGO_DIR=$(PROFILE_DIR) -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
+	cmake --build $(TRAINING_DIR) -j $(JOBS) --target kestrova kestrova-bench kestrova-probe >/dev/null
+	tools/trainProfile.sh $(TRAINING_DIR) $(PROFILE_DIR)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTION) -DKESTROVA_PGO=use \
+	  -DKESTROVA_PGO_DIR=$(PROFILE_DIR) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -156,4 +169,4 @@ uninstall:
 	rmdir $(DESTDIR)$(PREFIX)/share/games/kestrova 2>/dev/null || true
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(TRAINING_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)
