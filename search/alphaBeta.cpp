@@ -170,6 +170,8 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
       makeMove(move, side);
       Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
       int newDepth = depth - 1 + ((childCheckers || (generated && count == 1)) ? 1 : 0);
+      // Only a child above the horizon probes the tables.
+      if (newDepth > 0) prefetchSlots(fullKey(opponent), valueKey(opponent, newDepth));
       int v;
       if (first && pvNode) {
         v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, 1, 1);

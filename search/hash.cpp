@@ -1,3 +1,4 @@
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -16,6 +17,28 @@ uint64_t defaultMoveEntries[moveHashSize];
 static_assert(sizeof(defaultValueEntries) == 16u << 20);
 static_assert(sizeof(defaultMoveEntries) == 32u << 20);
 static_assert(sizeof(defaultValueEntries) + sizeof(defaultMoveEntries) == uint64_t{defaultHashMb} << 20);
+
+// Nearly every probe of a deep search misses the caches, and with small
+// pages it misses the translation buffers too: the default tables are
+// 12,288 pages. The kernel is asked for huge pages for every table, the
+// static ones when the program loads. The advice only marks the range; no
+// page is touched, so a table stays out of memory until the search writes
+// it. Only the whole huge pages inside a table can be advised: all but its
+// ends.
+constexpr uintptr_t hugePageBytes = uintptr_t{1} << 21;
+
+void adviseHugePages(uint64_t *entries, uint64_t slots) {
+  const uintptr_t start = reinterpret_cast<uintptr_t>(entries);
+  const uintptr_t begin = (start + hugePageBytes - 1) & ~(hugePageBytes - 1);
+  const uintptr_t end = (start + slots * sizeof(uint64_t)) & ~(hugePageBytes - 1);
+  if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+const bool defaultTablesAdvised = [] {
+  adviseHugePages(defaultValueEntries, valueHashSize);
+  adviseHugePages(defaultMoveEntries, moveHashSize);
+  return true;
+}();
 
 constexpr uint64_t upperBoundBit = 0x10000;
 constexpr int valueBias = 32768;
@@ -44,6 +67,7 @@ bool resizeTable(HashTable &table, uint64_t *defaultEntries, uint64_t defaultSlo
   if (slots != defaultSlots) {
     entries = static_cast<uint64_t *>(std::calloc(slots, sizeof(uint64_t)));
     if (!entries) return false;
+    adviseHugePages(entries, slots);
   }
   if (table.entries != defaultEntries) std::free(table.entries);
   table = {entries, slots - 1};

@@ -55,6 +55,13 @@ void storeUpperBound(uint64_t key, int value);
 Move probeMove(uint64_t key);  // 0 when no hash move
 void storeMove(uint64_t key, Move move);
 
+// Asks for the slots of a node's keys ahead of its probes, so that the
+// memory access overlaps the work before them; the tables do not change.
+inline void prefetchSlots(uint64_t key, uint64_t valueKey) {
+  __builtin_prefetch(&moveHash.entries[key & moveHash.slotMask]);
+  __builtin_prefetch(&valueHash.entries[valueKey & valueHash.slotMask]);
+}
+
 // ---------------------------------------------------------------------------
 // Static exchange: material balance of the exchange on the move's
 // destination, from the mover's view.
