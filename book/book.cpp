@@ -1,5 +1,6 @@
 #include "book/book.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -14,12 +15,45 @@ int bookActive = 0;
 namespace {
 
 constexpr int lastStoredPly = bookPlies - 2;
+constexpr size_t longestWord = lineBufferSize - 1;
+
+// The words are read as sscanf's "%254s %254s" would read them, without the
+// cost of sscanf, which measures the whole rest of the line at every call:
+// blanks skipped, then at most 254 characters up to the next blank. Returns
+// where the reading stopped; the word is empty at the end of the text.
+const char *readWord(const char *p, char *word) {
+  while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  size_t n = 0;
+  while (p[n] && !std::isspace(static_cast<unsigned char>(p[n])) && n < longestWord) {
+    word[n] = p[n];
+    ++n;
+  }
+  word[n] = 0;
+  return p + n;
+}
+
+// The move of a numbered word, as "%*[^.].%254[^.]" reads it: the text after
+// the first dot up to the next one ("12.Nf3" gives "Nf3"); nothing when the
+// word starts with a dot or has none.
+void moveAfterNumber(const char *word, char *text) {
+  const char *p = word;
+  if (*p == '.') return;
+  while (*p && *p != '.') ++p;
+  if (*p != '.') return;
+  ++p;
+  size_t n = 0;
+  while (p[n] && p[n] != '.' && n < longestWord) {
+    text[n] = p[n];
+    ++n;
+  }
+  text[n] = 0;
+}
 
 // [White "Kestrova 5.2.3"] names the engine; only the first eight
 // characters of the value are compared, so every version counts.
 void readTag(const char *line, int row) {
   char name[lineBufferSize] = "", value[lineBufferSize] = "";
-  std::sscanf(line, "%254s %254s", name, value);
+  readWord(readWord(line, name), value);
   if (std::strncmp(value, "\"Kestrova", 8) != 0) return;
   bookLineSide[row] = std::strncmp(name, "[Black", 6) == 0 ? 1 : 0;
 }
@@ -27,8 +61,7 @@ void readTag(const char *line, int row) {
 // The next two blank-separated tokens from *cursor on; a token the line does
 // not have is empty. The cursor moves past both and their single blanks.
 void nextPair(const char *&cursor, char *white, char *black) {
-  white[0] = black[0] = 0;
-  std::sscanf(cursor, "%254s %254s", white, black);
+  readWord(readWord(cursor, white), black);
   size_t step = std::strlen(white) + std::strlen(black) + 2;
   size_t left = std::strlen(cursor);
   cursor += step < left ? step : left;
@@ -47,7 +80,7 @@ void readMoveLine(const char *line, int row, BookMovePlayer player) {
   nextPair(cursor, white, black);
   while (white[0] >= '1' && white[0] <= '9') {
     char text[lineBufferSize] = "";
-    std::sscanf(white, "%*[^.].%254[^.]", text);
+    moveAfterNumber(white, text);
     player(text, 0, &entries[ply]);
     if (entries[ply++] == 0 || ply > lastStoredPly) break;
     if (black[0] == 0 || black[0] == '*') break;

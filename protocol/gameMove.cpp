@@ -46,6 +46,12 @@ const char *resultLine(int code) {
   }
 }
 
+// While the book is read, its hundreds of replayed moves advance the search
+// root once at the end by all their plies: the same killers and history
+// counts, without clearing the counts at every ply. Nothing reads them in
+// between. -1: game moves advance it at once.
+int heldRootAdvances = -1;
+
 int announce(int code) {
   if (announceResults) std::printf("%s", resultLine(code));
   gameOver = 1;
@@ -84,6 +90,13 @@ int drawStatus(uint64_t key, int count) {
   return 0;
 }
 
+void holdRootAdvances() { heldRootAdvances = 0; }
+
+void releaseRootAdvances() {
+  advanceSearchRoot(heldRootAdvances);
+  heldRootAdvances = -1;
+}
+
 void advanceGame(Move move) {
   int side = sideToMove;
   if (move) {
@@ -102,7 +115,10 @@ void advanceGame(Move move) {
 int playGameMove(Move move) {
   recordGameMove(move);
   advanceGame(move);
-  advanceSearchRoot();
+  if (heldRootAdvances >= 0)
+    ++heldRootAdvances;
+  else
+    advanceSearchRoot();
 
   int newSide = sideToMove;
   int draw = drawStatus(keyHistory[historyIndex()], 2);

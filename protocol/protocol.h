@@ -96,6 +96,10 @@ void playPass();
 // The position's part of a game move (or of a pass, move 0), without the
 // record, the search tables or the result: what a take-back replays.
 void advanceGame(Move move);
+// Between these two calls game moves do not advance the search root; the
+// second advances it by all the plies played since the first.
+void holdRootAdvances();
+void releaseRootAdvances();
 int drawStatus(uint64_t key, int count);
 
 // ---------------------------------------------------------------------------

@@ -144,7 +144,9 @@ void keepLoadedBook() {
 }
 
 void loadUciBook() {
+  holdRootAdvances();
   loadBook(playBookMove);
+  releaseRootAdvances();
   keepLoadedBook();
   gameOver = 0;
   std::strcpy(gameBase, "startpos");

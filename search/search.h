@@ -157,9 +157,10 @@ void setMoveTime(uint64_t ms);
 // Both steps at once; 0 when the side to move has no move.
 Move findMove(int ponder);
 
-// The game moved one ply on: the killer table is indexed by ply from the
-// root, and the history counts belong to the old root.
-void advanceSearchRoot();
+// The game moved plies on (one unless a caller held several back): the
+// killer table is indexed by ply from the root, and the history counts
+// belong to the old root.
+void advanceSearchRoot(int plies = 1);
 
 // ---------------------------------------------------------------------------
 // Search threads. With N threads, N - 1 helpers search the same root with

@@ -39,7 +39,12 @@ uint64_t nowMillis() {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(sinceStart).count());
 }
 
-void advanceSearchRoot() {
-  std::memmove(killerMoves, killerMoves + 1, 127 * sizeof killerMoves[0]);
+void advanceSearchRoot(int plies) {
+  if (plies < 1) return;
+  // Each ply moves every killer one row towards the root and keeps the last
+  // row as it was; plies at once read from rows plies further on.
+  constexpr int lastRow = 127;
+  for (int row = 0; row < lastRow; ++row)
+    killerMoves[row] = killerMoves[row + plies < lastRow ? row + plies : lastRow];
   std::memset(historyCounts, 0, sizeof historyCounts);
 }
