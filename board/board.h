@@ -173,9 +173,8 @@ inline uint64_t fullKey(int side) { return positionKey ^ zobristTable[flagsKeyIn
 // ---------------------------------------------------------------------------
 // Attack and mask tables
 
-extern Bitboard lineTable[8 * 64 * 128];  // slices 0-3 attack sets, 4-7 x-ray sets
-extern Bitboard diagMask[64];             // a1-h8 direction, the square included
-extern Bitboard antiDiagMask[64];         // h1-a8 direction, the square included
+extern Bitboard diagMask[64];      // a1-h8 direction, the square included
+extern Bitboard antiDiagMask[64];  // h1-a8 direction, the square included
 extern const int32_t knightOffsets[8];
 extern const int32_t kingOffsets[8];
 extern Bitboard knightTargets[64];
@@ -192,30 +191,37 @@ extern int32_t pawnRankBonus[2][64];
 extern int32_t knightCentreBonus[64];
 extern int32_t kingCentreBonus[64];
 
-inline int rankIndex(int sq, Bitboard occ) { return static_cast<int>((occ >> (sq & 0x38)) & 0x7e); }
-inline int fileIndex(int sq, Bitboard occ) {
-  return static_cast<int>((((occ >> (sq & 7)) & 0x0101010101010101ull) * 0x0080402010080400ull) >> 57);
-}
-inline int diagIndex(int sq, Bitboard occ) {
-  return static_cast<int>(((occ & diagMask[sq]) * 0x0202020202020202ull) >> 57);
-}
-inline int antiDiagIndex(int sq, Bitboard occ) {
-  return static_cast<int>(((occ & antiDiagMask[sq]) * 0x0202020202020202ull) >> 57);
-}
+// Slider attacks along one line, from small tables that stay in the first
+// level cache (about 9 KB in all). The six inner squares of a line (its ends
+// are attacked whether occupied or not) give a 6-bit index, bit i for the
+// (i + 1)-th square of the line; the attacks along the first rank, by index
+// and file, are spread back onto the line: shifted up for a rank, from the
+// a-file table for a file, and for a diagonal repeated on every rank and cut
+// to the diagonal, which has one square on each file.
+extern uint8_t firstRankAttacks[64][8];  // [inner occupancy][file]
+extern Bitboard aFileAttacks[64][8];     // [inner occupancy][rank]: along the a-file
+extern Bitboard fillUpAttacks[64][8];    // [inner occupancy][file]: firstRankAttacks on every rank
+// The squares strictly between two squares on a common line, else empty.
+extern Bitboard betweenSquares[64][64];
 
-inline Bitboard lineEntry(int slice, int sq, int index) {
-  assert(slice >= 0 && slice < 8 && sq >= 0 && sq < 64 && index >= 0 && index < 128);
-  return lineTable[((sq | slice << 6) << 7) | index];
-}
+constexpr Bitboard aFileSquares = 0x0101010101010101ull;
 
-inline Bitboard rankAttacks(int sq, Bitboard occ) { return lineEntry(0, sq, rankIndex(sq, occ)); }
-inline Bitboard fileAttacks(int sq, Bitboard occ) { return lineEntry(1, sq, fileIndex(sq, occ)); }
-inline Bitboard diagAttacks(int sq, Bitboard occ) { return lineEntry(2, sq, diagIndex(sq, occ)); }
-inline Bitboard antiDiagAttacks(int sq, Bitboard occ) { return lineEntry(3, sq, antiDiagIndex(sq, occ)); }
-inline Bitboard rankXray(int sq, Bitboard occ) { return lineEntry(4, sq, rankIndex(sq, occ)); }
-inline Bitboard fileXray(int sq, Bitboard occ) { return lineEntry(5, sq, fileIndex(sq, occ)); }
-inline Bitboard diagXray(int sq, Bitboard occ) { return lineEntry(6, sq, diagIndex(sq, occ)); }
-inline Bitboard antiDiagXray(int sq, Bitboard occ) { return lineEntry(7, sq, antiDiagIndex(sq, occ)); }
+inline Bitboard rankAttacks(int sq, Bitboard occ) {
+  const int shift = sq & 0x38;
+  return Bitboard{firstRankAttacks[(occ >> (shift + 1)) & 63][sq & 7]} << shift;
+}
+inline Bitboard fileAttacks(int sq, Bitboard occ) {
+  const int file = sq & 7;
+  // The a2-a7 squares, gathered into bits 0-5 by a multiplication without carries.
+  const Bitboard inner = (occ >> file) & 0x0001010101010100ull;
+  return aFileAttacks[(inner * 0x0004081020408000ull) >> 58][sq >> 3] << file;
+}
+// The diagonal's squares on files b-g gathered into bits 0-5, as for a file.
+inline Bitboard lineFillAttacks(int sq, Bitboard occ, Bitboard line) {
+  return line & fillUpAttacks[((occ & line) * 0x0202020202020202ull) >> 58][sq & 7];
+}
+inline Bitboard diagAttacks(int sq, Bitboard occ) { return lineFillAttacks(sq, occ, diagMask[sq]); }
+inline Bitboard antiDiagAttacks(int sq, Bitboard occ) { return lineFillAttacks(sq, occ, antiDiagMask[sq]); }
 
 inline Bitboard rookAttacks(int sq, Bitboard occ) { return rankAttacks(sq, occ) | fileAttacks(sq, occ); }
 inline Bitboard bishopAttacks(int sq, Bitboard occ) {
@@ -223,16 +229,17 @@ inline Bitboard bishopAttacks(int sq, Bitboard occ) {
 }
 inline Bitboard queenAttacks(int sq, Bitboard occ) { return rookAttacks(sq, occ) | bishopAttacks(sq, occ); }
 
-// Line walkers, used only while building lineTable. Mode 0 or 1: the empty
-// squares before the first blocker; 2: the first blockers; 3: the second ones.
+// Line walkers, the reference of the tables: used while building them and
+// by the tests. Mode 0 or 1: the empty squares before the first blocker; 2:
+// the first blockers; 3: the second ones.
 Bitboard rankRay(int sq, Bitboard occ, int mode);
 Bitboard fileRay(int sq, Bitboard occ, int mode);
 Bitboard diagRay(int sq, Bitboard occ, int mode);
 Bitboard antiDiagRay(int sq, Bitboard occ, int mode);
 
 // The start-up sequence of the attack tables: pawn tables cleared, diagonal
-// masks, castleKeepMask, leaper tables cleared, the four line slices with
-// their x-ray slices, knight and king targets, pawn tables White then Black.
+// masks, castleKeepMask, leaper tables cleared, the slider tables and the
+// squares between, knight and king targets, pawn tables White then Black.
 void initAttackTables();
 void initWeightTables();  // knightCentreBonus and kingCentreBonus
 

@@ -3,7 +3,10 @@
 
 #include "board/board.h"
 
-Bitboard lineTable[8 * 64 * 128];
+uint8_t firstRankAttacks[64][8];
+Bitboard aFileAttacks[64][8];
+Bitboard fillUpAttacks[64][8];
+Bitboard betweenSquares[64][64];
 Bitboard diagMask[64];
 Bitboard antiDiagMask[64];
 const int32_t knightOffsets[8] = {-17, -10, 6, 15, 17, 10, -6, -15};
@@ -53,22 +56,34 @@ Bitboard walkLine(int sq, Bitboard occ, int mode, int stepA, int stepB) {
   return mode <= 1 ? empty : mode == 2 ? first : second;
 }
 
-using Walker = Bitboard (*)(int, Bitboard, int);
-using IndexFunction = int (*)(int, Bitboard);
+// The first rank's attacks give the other tables: bit f of the rank is
+// square f of the a-file, and the whole a-file on every file.
+void buildSliderTables() {
+  for (int inner = 0; inner < 64; ++inner) {
+    const Bitboard occ = static_cast<Bitboard>(inner) << 1;
+    for (int file = 0; file < 8; ++file) {
+      const Bitboard rank = rankRay(file, occ, 1) | rankRay(file, occ, 2);
+      firstRankAttacks[inner][file] = static_cast<uint8_t>(rank);
+      fillUpAttacks[inner][file] = rank * aFileSquares;
+      Bitboard alongFile = 0;
+      for (int f = 0; f < 8; ++f)
+        if (rank >> f & 1) alongFile |= squareMask[8 * f];
+      aFileAttacks[inner][file] = alongFile;
+    }
+  }
+}
 
-void buildLineSlice(int slice, Walker walker, IndexFunction index) {
-  for (int sq = 0; sq < 64; ++sq) {
-    Bitboard line = walker(sq, 0, 0) | squareMask[sq];
-    int lineSquares[8];
-    int n = 0;
-    for (Bitboard rest = line; rest;) lineSquares[n++] = popLowestBit(rest);
-    for (int j = 0; j < (1 << n); ++j) {
-      Bitboard occ = 0;
-      for (int b = 0; b < n; ++b)
-        if (j >> b & 1) occ |= squareMask[lineSquares[b]];
-      int x = index(sq, occ);
-      lineTable[((sq | slice << 6) << 7) | x] = walker(sq, occ, 1) | walker(sq, occ, 2);
-      lineTable[((sq | (slice + 4) << 6) << 7) | x] = walker(sq, occ, 3);
+// Each square sees the other along their common line with nothing else on
+// the board; the squares both see lie between them.
+void buildBetweenSquares() {
+  using Lookup = Bitboard (*)(int, Bitboard);
+  static constexpr Lookup lines[4] = {rankAttacks, fileAttacks, diagAttacks, antiDiagAttacks};
+  for (int a = 0; a < 64; ++a) {
+    for (int b = 0; b < 64; ++b) {
+      Bitboard between = 0;
+      for (Lookup line : lines)
+        if (line(a, 0) & squareMask[b]) between = line(a, squareMask[b]) & line(b, squareMask[a]);
+      betweenSquares[a][b] = between;
     }
   }
 }
@@ -133,10 +148,8 @@ void initAttackTables() {
   initCastleKeepMask();
   std::memset(kingTargets, 0, sizeof kingTargets);
   std::memset(knightTargets, 0, sizeof knightTargets);
-  buildLineSlice(0, rankRay, rankIndex);
-  buildLineSlice(1, fileRay, fileIndex);
-  buildLineSlice(2, diagRay, diagIndex);
-  buildLineSlice(3, antiDiagRay, antiDiagIndex);
+  buildSliderTables();
+  buildBetweenSquares();
   buildLeaperTable(knightTargets, knightOffsets);
   buildLeaperTable(kingTargets, kingOffsets);
   buildPawnTables(0);

@@ -23,34 +23,21 @@ Bitboard checkersOf(int sq, int side) {
   return found & sideSets[side ^ 1];
 }
 
-// X-ray method: a slider that stands second on a line seen from the king
-// pins whatever stands first, if that piece is the king's own; the king's
-// and the pinner's rays meet on that one piece only.
+// A slider of the attacking side on a line through the king pins the one
+// piece between them if that piece is the king's own.
 Bitboard pinnedSet(int kingSq, int attackingSide) {
-  Bitboard occ = sideSets[0] | sideSets[1];
-  Bitboard attackers = sideSets[attackingSide];
-  Bitboard defenders = sideSets[attackingSide ^ 1];
+  const Bitboard occ = sideSets[0] | sideSets[1];
+  const Bitboard straightLines = (Bitboard{0xff} << (kingSq & 0x38)) | (aFileSquares << (kingSq & 7));
+  const Bitboard diagonalLines = diagMask[kingSq] | antiDiagMask[kingSq];
+  Bitboard pinners = ((straightLines & (pieceSets[rook] | pieceSets[queen])) |
+                      (diagonalLines & (pieceSets[bishop] | pieceSets[queen]))) &
+                     sideSets[attackingSide];
   Bitboard result = 0;
-
-  Bitboard pinners =
-      (rankXray(kingSq, occ) | fileXray(kingSq, occ)) & (pieceSets[rook] | pieceSets[queen]) & attackers;
-  if (pinners) {
-    Bitboard fromKing = fileAttacks(kingSq, occ) | rankAttacks(kingSq, occ);
-    while (pinners) {
-      int p = popLowestBit(pinners);
-      result |= (fileAttacks(p, occ) | rankAttacks(p, occ)) & defenders & fromKing & occ;
-    }
+  while (pinners) {
+    const Bitboard between = betweenSquares[kingSq][popLowestBit(pinners)] & occ;
+    if (between && !(between & (between - 1))) result |= between;
   }
-  pinners = (diagXray(kingSq, occ) | antiDiagXray(kingSq, occ)) & (pieceSets[bishop] | pieceSets[queen]) &
-            attackers;
-  if (pinners) {
-    Bitboard fromKing = diagAttacks(kingSq, occ) | antiDiagAttacks(kingSq, occ);
-    while (pinners) {
-      int p = popLowestBit(pinners);
-      result |= (antiDiagAttacks(p, occ) | diagAttacks(p, occ)) & fromKing & defenders & occ;
-    }
-  }
-  return result;
+  return result & sideSets[attackingSide ^ 1];
 }
 
 // The relation codes sit above the piece-code bits: bit 1 of a slider's code

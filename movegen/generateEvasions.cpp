@@ -3,23 +3,6 @@
 // here: a pinned piece can neither leave its line nor block another one.
 #include "movegen/generatorParts.h"
 
-namespace {
-
-Bitboard lineThrough(int relation, int sq, Bitboard occ) {
-  switch (relation) {
-    case sameRank:
-      return rankAttacks(sq, occ);
-    case sameFile:
-      return fileAttacks(sq, occ);
-    case sameDiag:
-      return diagAttacks(sq, occ);
-    default:
-      return antiDiagAttacks(sq, occ);
-  }
-}
-
-}  // namespace
-
 int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq, Move *list, int &count) {
   int checkCount = bitCount(checkers);
   Bitboard own = sideSets[side];
@@ -69,8 +52,8 @@ int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq
   // A knight or a piece in contact cannot be blocked.
   if ((knightTargets[kingSq] | kingTargets[kingSq]) & checkers) return 1;
 
-  int relation = lineRelation(checker, kingSq);
-  Bitboard between = lineThrough(relation, kingSq, occ) & lineThrough(relation, checker, occ) & empty;
+  // A slider that checks from afar: the squares between it and the king are empty.
+  Bitboard between = betweenSquares[kingSq][checker];
   const int forward = side ? -8 : 8;
   const Bitboard doubleStepRank = side ? 0x000000ff00000000ull : 0x00000000ff000000ull;
   Bitboard ownPawns = pieceSets[pawn] & movers;

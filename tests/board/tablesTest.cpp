@@ -5,42 +5,20 @@
 namespace {
 TablesReady ready;
 
-TEST(LineTable, AttackAndXrayExamples) {
+TEST(LineTable, AttackExamples) {
   struct Case {
     const char *what;
     Bitboard got, expected;
   } cases[] = {
       {"rankAttacks d4", rankAttacks(sq("d4"), squares({"b4", "d4", "f4"})),
        squares({"b4", "c4", "e4", "f4"})},
-      {"rankXray d4 b4 f4", rankXray(sq("d4"), squares({"b4", "d4", "f4"})), squares({"a4", "h4"})},
-      {"rankXray d4 c4 f4 g4", rankXray(sq("d4"), squares({"c4", "f4", "g4"})), squares({"a4", "g4"})},
-      {"rankXray ignores end squares", rankXray(sq("d4"), squares({"a4", "b4", "f4", "h4"})),
-       squares({"a4", "h4"})},
       {"fileAttacks e1", fileAttacks(sq("e1"), squares({"e1", "e5"})), squares({"e2", "e3", "e4", "e5"})},
-      {"fileXray e1", fileXray(sq("e1"), squares({"e1", "e5"})), squares({"e8"})},
-      {"fileXray e1 with e7", fileXray(sq("e1"), squares({"e1", "e5", "e7"})), squares({"e7"})},
       {"diagAttacks a8", diagAttacks(sq("a8"), ~0ull), 0},
       {"diagAttacks c1", diagAttacks(sq("c1"), squares({"e3"})), squares({"d2", "e3"})},
       {"antiDiagAttacks c1", antiDiagAttacks(sq("c1"), squares({"a3"})), squares({"b2", "a3"})},
-      {"diagXray a1 c3", diagXray(sq("a1"), squares({"c3"})), squares({"h8"})},
-      {"diagXray h8 f6", diagXray(sq("h8"), squares({"f6"})), 0},
-      {"diagXray h8 f6 a1", diagXray(sq("h8"), squares({"f6", "a1"})), squares({"a1"})},
       {"empty board rook", rookAttacks(sq("a1"), 0), 0x01010101010101feull},
   };
   for (const Case &c : cases) EXPECT_EQ(c.got, c.expected) << c.what;
-}
-
-TEST(LineTable, IndexFunctions) {
-  Bitboard aFile = 0x0101010101010101ull;
-  EXPECT_EQ(fileIndex(sq("a1"), squares({"a2"})), 64);
-  EXPECT_EQ(fileIndex(sq("a1"), squares({"a7"})), 2);
-  EXPECT_EQ(fileIndex(sq("a1"), squares({"a1", "a8"})), 0);
-  EXPECT_EQ(fileIndex(sq("a5"), aFile), 126);
-  const char *diag[] = {"b1", "c2", "d3", "e4", "f5", "g6", "h7"};
-  const int diagBits[] = {2, 4, 8, 16, 32, 64, 0};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(diagIndex(sq("e4"), squares({diag[i]})), diagBits[i]) << diag[i];
-  EXPECT_EQ(antiDiagIndex(sq("e4"), squares({"a8"})), 1);
-  EXPECT_EQ(antiDiagIndex(sq("e4"), squares({"h1"})), 0);
 }
 
 // Every lookup must equal a walk of the line for every occupancy.
@@ -54,11 +32,43 @@ TEST(LineTable, MatchesWalkersOnRandomOccupancies) {
     ASSERT_EQ(fileAttacks(s, occ), fileRay(s, occ, 0) | fileRay(s, occ, 2));
     ASSERT_EQ(diagAttacks(s, occ), diagRay(s, occ, 0) | diagRay(s, occ, 2));
     ASSERT_EQ(antiDiagAttacks(s, occ), antiDiagRay(s, occ, 0) | antiDiagRay(s, occ, 2));
-    // With the ignored end squares occupied the x-ray set is exact.
-    Bitboard ends = 0x8181818181818181ull | 0xff000000000000ffull;
-    ASSERT_EQ(rankXray(s, occ | ends) & ~ends, rankRay(s, occ | ends, 3) & ~ends);
-    ASSERT_EQ(fileXray(s, occ | ends) & ~ends, fileRay(s, occ | ends, 3) & ~ends);
   }
+}
+
+// Exhaustively: each line lookup for every occupancy of the line's squares,
+// with and without pieces off the line, which must not matter.
+TEST(LineTable, MatchesWalkersForEveryOccupancyOfTheLine) {
+  using Lookup = Bitboard (*)(int, Bitboard);
+  using Walker = Bitboard (*)(int, Bitboard, int);
+  const struct {
+    Lookup lookup;
+    Walker walker;
+  } lines[] = {
+      {rankAttacks, rankRay}, {fileAttacks, fileRay}, {diagAttacks, diagRay}, {antiDiagAttacks, antiDiagRay}};
+  for (const auto &line : lines) {
+    for (int s = 0; s < 64; ++s) {
+      const Bitboard squaresOfLine = line.walker(s, 0, 0) | (1ull << s);
+      // Every subset of the line, by the carry-through-the-mask enumeration.
+      Bitboard occ = 0;
+      do {
+        const Bitboard expected = line.walker(s, occ, 0) | line.walker(s, occ, 2);
+        ASSERT_EQ(line.lookup(s, occ), expected) << s << " " << std::hex << occ;
+        ASSERT_EQ(line.lookup(s, occ | ~squaresOfLine), expected) << s << " " << std::hex << occ;
+        occ = (occ - squaresOfLine) & squaresOfLine;
+      } while (occ);
+    }
+  }
+}
+
+TEST(LineTable, BetweenSquares) {
+  EXPECT_EQ(betweenSquares[sq("a1")][sq("a8")], squares({"a2", "a3", "a4", "a5", "a6", "a7"}));
+  EXPECT_EQ(betweenSquares[sq("h1")][sq("a8")], squares({"g2", "f3", "e4", "d5", "c6", "b7"}));
+  EXPECT_EQ(betweenSquares[sq("c4")][sq("f4")], squares({"d4", "e4"}));
+  EXPECT_EQ(betweenSquares[sq("e4")][sq("e5")], 0u);  // neighbours
+  EXPECT_EQ(betweenSquares[sq("a1")][sq("b3")], 0u);  // no common line
+  EXPECT_EQ(betweenSquares[sq("h1")][sq("a2")], 0u);  // no wrap across the board's edge
+  for (int a = 0; a < 64; ++a)
+    for (int b = 0; b < 64; ++b) ASSERT_EQ(betweenSquares[a][b], betweenSquares[b][a]) << a << " " << b;
 }
 
 TEST(LeaperAndPawnTables, Examples) {

@@ -129,6 +129,49 @@ TEST(AttackQueries, PinnedSet) {
   }
 }
 
+// On random placements (legal or not), a piece is pinned exactly when it is
+// the first piece seen from the king along a line and a slider of the
+// attacking side that moves along that line is the second.
+TEST(AttackQueries, PinnedSetMatchesTheLineWalkers) {
+  using Walker = Bitboard (*)(int, Bitboard, int);
+  const struct {
+    Walker walker;
+    int slider;
+  } lines[] = {{rankRay, rook}, {fileRay, rook}, {diagRay, bishop}, {antiDiagRay, bishop}};
+  initBoardTables();
+  const PositionSnapshot before = takeSnapshot();
+  uint64_t x = 0x2545f4914f6cdd1dull;
+  auto next = [&x] { return x ^= x << 13, x ^= x >> 7, x ^= x << 17; };
+  for (int i = 0; i < 20000; ++i) {
+    std::memset(pieceSets, 0, sizeof pieceSets);
+    std::memset(sideSets, 0, sizeof sideSets);
+    const int kingSq = static_cast<int>(next() % 64);
+    const Bitboard occ = (next() & next()) | (1ull << kingSq);
+    for (Bitboard rest = occ; rest; rest &= rest - 1) {
+      const int s = std::countr_zero(rest);
+      static constexpr int codes[] = {pawn, knight, bishop, rook, queen, bishop, rook, queen};
+      pieceSets[s == kingSq ? king : codes[next() % 8]] |= 1ull << s;
+      sideSets[s == kingSq ? 0 : next() % 2] |= 1ull << s;
+    }
+    for (int attackingSide : {0, 1}) {
+      Bitboard expected = 0;
+      for (const auto &line : lines) {
+        const Bitboard sliders = (pieceSets[line.slider] | pieceSets[queen]) & sideSets[attackingSide];
+        for (Bitboard first = line.walker(kingSq, occ, 2); first; first &= first - 1) {
+          const Bitboard piece = first & -first;
+          // The second piece in that direction is the first one behind this one.
+          const int at = std::countr_zero(first);
+          const Bitboard behind = line.walker(at, occ, 2) & line.walker(kingSq, occ, 3);
+          if ((piece & sideSets[attackingSide ^ 1]) && (behind & sliders)) expected |= piece;
+        }
+      }
+      ASSERT_EQ(pinnedSet(kingSq, attackingSide), expected)
+          << "placement " << i << ", attacking " << attackingSide;
+    }
+  }
+  restoreSnapshot(before);
+}
+
 TEST(AttackQueries, PinLineLookup) {
   struct Case {
     int code, relation;
