@@ -42,17 +42,9 @@ void bookLoadBench(benchmark::State &state) {
 }
 BENCHMARK(bookLoadBench)->Unit(benchmark::kMillisecond);
 
-// Start-up's table builders; each fills its tables from nothing, so running
-// one again gives the same tables. The key generator is left out: it draws
-// from global state and must run once only.
-void bitTablesBench(benchmark::State &state) {
-  for (auto _ : state) {
-    initBitTables();
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(bitTablesBench)->Unit(benchmark::kMicrosecond);
-
+// Start-up's table builder; it fills its tables from nothing, so running it
+// again gives the same tables. The key generator is left out: it draws from
+// global state and must run once only.
 void attackTablesBench(benchmark::State &state) {
   for (auto _ : state) {
     initAttackTables();

@@ -1,10 +1,8 @@
 #include "board/board.h"
 
 Bitboard squareMask[64];
-int8_t lowBitIndex16[65536];
-uint8_t bitCount16[65536];
-
-void initBitTables() {
+constexpr std::array<int8_t, 65536> lowBitIndex16 = [] {
+  std::array<int8_t, 65536> table{};
   for (uint32_t v = 0; v < 65536; ++v) {
     int index = -1;
     if (v) {
@@ -16,14 +14,20 @@ void initBitTables() {
         if (out) break;
       }
     }
-    lowBitIndex16[v] = static_cast<int8_t>(index);
+    table[v] = static_cast<int8_t>(index);
   }
+  return table;
+}();
+
+constexpr std::array<uint8_t, 65536> bitCount16 = [] {
+  std::array<uint8_t, 65536> table{};
   for (uint32_t v = 0; v < 65536; ++v) {
     uint8_t count = 0;
     for (uint32_t rest = v; rest; rest &= rest - 1) ++count;
-    bitCount16[v] = count;
+    table[v] = count;
   }
-}
+  return table;
+}();
 
 void initSquareMask() {
   for (int n = 0; n < 64; ++n) squareMask[n] = 1ull << n;

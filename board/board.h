@@ -3,6 +3,7 @@
 // filled once at start-up and read directly by the other subsystems.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstdint>
@@ -15,10 +16,11 @@ using Bitboard = uint64_t;
 // enumerated lowest square first, which fixes the order of every move list.
 
 extern Bitboard squareMask[64];
-extern int8_t lowBitIndex16[65536];  // lowest set bit of a 16-bit value, -1 for 0
-extern uint8_t bitCount16[65536];    // members of a 16-bit value
+// Computed by the compiler: the program starts without building them, and
+// their pages are only read in when a table form below is used.
+extern const std::array<int8_t, 65536> lowBitIndex16;  // lowest set bit of a 16-bit value, -1 for 0
+extern const std::array<uint8_t, 65536> bitCount16;    // members of a 16-bit value
 
-void initBitTables();   // lowBitIndex16, then bitCount16
 void initSquareMask();  // squareMask
 
 // Table form of the lowest-bit scan, kept as the reference the fast form

@@ -170,7 +170,6 @@ void initBoardTables() {
   static bool built = false;
   if (built) return;
   built = true;
-  initBitTables();
   initZobrist();
   initSquareMask();
   initAttackTables();

@@ -58,7 +58,6 @@ void engineStartup(int argc, char **argv) {
   // Interfaces send SIGINT to interrupt thinking; the engine polls its input
   // instead, so the signal must not end the process.
   std::signal(SIGINT, SIG_IGN);
-  initBitTables();
   initZobrist();
   // valueHash and moveHash are static storage and therefore already zero.
   initSquareMask();
