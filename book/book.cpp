@@ -1,6 +1,5 @@
 #include "book/book.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -17,14 +16,17 @@ namespace {
 constexpr int lastStoredPly = bookPlies - 2;
 constexpr size_t longestWord = lineBufferSize - 1;
 
+// The blanks of isspace in the C locale, which the engine keeps.
+inline bool isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // The words are read as sscanf's "%254s %254s" would read them, without the
 // cost of sscanf, which measures the whole rest of the line at every call:
 // blanks skipped, then at most 254 characters up to the next blank. Returns
 // where the reading stopped; the word is empty at the end of the text.
 const char *readWord(const char *p, char *word) {
-  while (*p && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  while (*p && isBlank(*p)) ++p;
   size_t n = 0;
-  while (p[n] && !std::isspace(static_cast<unsigned char>(p[n])) && n < longestWord) {
+  while (p[n] && !isBlank(p[n]) && n < longestWord) {
     word[n] = p[n];
     ++n;
   }

@@ -62,9 +62,7 @@ bool matches(Move move, const MoveText &m) {
   return m.promotion == 0 || movePromotion(move) == m.promotion;
 }
 
-}  // namespace
-
-MoveTextResult matchMoveText(char *text, int side, Move &move) {
+MoveTextResult matchText(char *text, int side, Move &move, bool generate) {
   move = 0;
   if (std::strncmp(text, "O-O-O", 5) == 0) {
     std::strcpy(text, side ? "Kc8" : "Kc1");
@@ -74,12 +72,20 @@ MoveTextResult matchMoveText(char *text, int side, Move &move) {
   MoveText m;
   if (!readMoveText(text, m)) return moveTextNotAMove;
   if (side == sideToMove) {
-    generateMoves(checkersOf(kingSquare[side], side), side, 0);
+    if (generate) generateMoves(checkersOf(kingSquare[side], side), side, 0);
     for (int i = 0; i < moveCount[0]; ++i) {
       if (matches(moveLists[0][i], m)) move = moveLists[0][i];
     }
   }
   return move ? moveTextFound : moveTextNoLegalMove;
+}
+
+}  // namespace
+
+MoveTextResult matchMoveText(char *text, int side, Move &move) { return matchText(text, side, move, true); }
+
+MoveTextResult matchListedMoveText(char *text, int side, Move &move) {
+  return matchText(text, side, move, false);
 }
 
 void formatMove(Move move, char *out) {

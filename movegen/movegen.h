@@ -101,5 +101,9 @@ enum MoveTextResult { moveTextFound, moveTextNotAMove, moveTextNoLegalMove };
 // generator's order wins (so e7e8 without a letter is a bishop). Fills
 // moveLists[0].
 MoveTextResult matchMoveText(char *text, int side, Move &move);
+// The same, against the moves that moveLists[0] already holds, which the
+// caller knows to be what matchMoveText would generate there: the legal
+// moves of the side to move in this position, in the generator's order.
+MoveTextResult matchListedMoveText(char *text, int side, Move &move);
 
 void formatMove(Move move, char *out);  // coordinate notation, NUL-terminated, at most 6 bytes

@@ -267,9 +267,9 @@ const Command commands[] = {
 }  // namespace
 
 void newGame() {
-  holdRootAdvances();
+  beginBookReplay();
   loadBook(tryUserMove);
-  releaseRootAdvances();
+  endBookReplay();
   engineSide = 1;
   // A book game that ended in mate or a draw must not stop the new game.
   gameOver = 0;

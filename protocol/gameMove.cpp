@@ -46,11 +46,46 @@ const char *resultLine(int code) {
   }
 }
 
-// While the book is read, its hundreds of replayed moves advance the search
-// root once at the end by all their plies: the same killers and history
-// counts, without clearing the counts at every ply. Nothing reads them in
-// between. -1: game moves advance it at once.
-int heldRootAdvances = -1;
+// While the book is replayed (between beginBookReplay and endBookReplay),
+// its thousands of moves advance the search root once at the end by all
+// their plies: the same killers and history counts, without clearing the
+// counts at every ply; nothing reads them in between. And a move's text is
+// matched against the list that the previous move's mate test generated,
+// when the position is still the one it was generated for: nothing but the
+// two generators of a game move writes moveLists[0] during the replay, and
+// the legal moves and their order are those of the position alone.
+bool replaying = false;
+int replayedPlies = 0;
+
+struct ListedPosition {
+  Bitboard pieces[8];
+  Bitboard sides[2];
+  int32_t kings[2];
+  uint32_t flags;
+  int32_t side;
+
+  void take() {
+    std::memcpy(pieces, pieceSets, sizeof pieces);
+    std::memcpy(sides, sideSets, sizeof sides);
+    std::memcpy(kings, kingSquare, sizeof kings);
+    flags = stateFlags;
+    side = sideToMove;
+  }
+  bool isCurrent() const {
+    return std::memcmp(pieces, pieceSets, sizeof pieces) == 0 &&
+           std::memcmp(sides, sideSets, sizeof sides) == 0 &&
+           std::memcmp(kings, kingSquare, sizeof kings) == 0 && flags == stateFlags && side == sideToMove;
+  }
+};
+ListedPosition listedPosition;
+bool listedKnown = false;
+
+// After a generation of the side to move's moves into moveLists[0].
+void noteListedPosition() {
+  if (!replaying) return;
+  listedPosition.take();
+  listedKnown = true;
+}
 
 int announce(int code) {
   if (announceResults) std::printf("%s", resultLine(code));
@@ -90,11 +125,24 @@ int drawStatus(uint64_t key, int count) {
   return 0;
 }
 
-void holdRootAdvances() { heldRootAdvances = 0; }
+void beginBookReplay() {
+  replaying = true;
+  replayedPlies = 0;
+  listedKnown = false;
+}
 
-void releaseRootAdvances() {
-  advanceSearchRoot(heldRootAdvances);
-  heldRootAdvances = -1;
+void endBookReplay() {
+  advanceSearchRoot(replayedPlies);
+  replaying = false;
+  listedKnown = false;
+}
+
+MoveTextResult matchGameMoveText(char *text, int side, Move &move) {
+  if (replaying && listedKnown && listedPosition.isCurrent()) return matchListedMoveText(text, side, move);
+  const MoveTextResult result = matchMoveText(text, side, move);
+  // It generated the list when the text was a move for the side to move.
+  if (result != moveTextNotAMove && side == sideToMove) noteListedPosition();
+  return result;
 }
 
 void advanceGame(Move move) {
@@ -115,8 +163,8 @@ void advanceGame(Move move) {
 int playGameMove(Move move) {
   recordGameMove(move);
   advanceGame(move);
-  if (heldRootAdvances >= 0)
-    ++heldRootAdvances;
+  if (replaying)
+    ++replayedPlies;
   else
     advanceSearchRoot();
 
@@ -124,6 +172,7 @@ int playGameMove(Move move) {
   int draw = drawStatus(keyHistory[historyIndex()], 2);
   if (draw) return announce(draw);
   int inCheck = generateMoves(checkersOf(kingSquare[newSide], newSide), newSide, 0);
+  noteListedPosition();
   if (moveCount[0] != 0) return resultGoesOn;
   return announce(inCheck ? resultWhiteMated + newSide : resultStalemate);
 }

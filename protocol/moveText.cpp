@@ -3,7 +3,7 @@
 #include "protocol/protocol.h"
 
 int parseMove(char *text, int side, Move *slot) {
-  switch (matchMoveText(text, side, *slot)) {
+  switch (matchGameMoveText(text, side, *slot)) {
     case moveTextNotAMove:
       return resultNone;
     case moveTextNoLegalMove:

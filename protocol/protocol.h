@@ -96,10 +96,14 @@ void playPass();
 // The position's part of a game move (or of a pass, move 0), without the
 // record, the search tables or the result: what a take-back replays.
 void advanceGame(Move move);
-// Between these two calls game moves do not advance the search root; the
-// second advances it by all the plies played since the first.
-void holdRootAdvances();
-void releaseRootAdvances();
+// Around a replay of the book: in between, game moves do not advance the
+// search root (the end advances it by all the plies played), and the moves'
+// text is matched with matchGameMoveText, which can reuse the last list.
+void beginBookReplay();
+void endBookReplay();
+// matchMoveText for a game move: during a book replay without generating
+// the list again when moveLists[0] still holds the position's legal moves.
+MoveTextResult matchGameMoveText(char *text, int side, Move &move);
 int drawStatus(uint64_t key, int count);
 
 // ---------------------------------------------------------------------------

@@ -66,7 +66,7 @@ bool gameKnown = false;
 
 // Silent in UCI: a book line that cannot be read only ends there.
 int playBookMove(char *text, int side, Move *slot) {
-  if (matchMoveText(text, side, *slot) != moveTextFound) return resultNone;
+  if (matchGameMoveText(text, side, *slot) != moveTextFound) return resultNone;
   return playGameMove(*slot);
 }
 
@@ -144,9 +144,9 @@ void keepLoadedBook() {
 }
 
 void loadUciBook() {
-  holdRootAdvances();
+  beginBookReplay();
   loadBook(playBookMove);
-  releaseRootAdvances();
+  endBookReplay();
   keepLoadedBook();
   gameOver = 0;
   std::strcpy(gameBase, "startpos");
