@@ -19,7 +19,12 @@ uint64_t tableChecksum() {
 }
 
 int pollsLeft = 0;
-int stopAfterPolls() { return --pollsLeft <= 0; }
+std::chrono::steady_clock::time_point stoppedAt;
+int stopAfterPolls() {
+  if (--pollsLeft > 0) return 0;
+  stoppedAt = std::chrono::steady_clock::now();
+  return 1;
+}
 
 class Threads : public ::testing::Test {
  protected:
@@ -95,18 +100,18 @@ TEST_F(Threads, ReportsAndCountsAreSumsOverTheThreads) {
 }
 
 // Input stops the main thread, which stops the helpers: the search returns
-// at once with a searched move.
+// at once with a searched move. The time counts from the poll that saw the
+// input, since the polls before it take as long as the build is slow.
 TEST_F(Threads, InputStopsEveryThread) {
   searchHooks = {stopAfterPolls, nullptr};
   ASSERT_EQ(setupFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"), 1);
   maxDepth = 40;
   pollsLeft = 200;
-  auto start = std::chrono::steady_clock::now();
   Move move = findMove(1);
-  auto took = std::chrono::steady_clock::now() - start;
+  auto took = std::chrono::steady_clock::now() - stoppedAt;
   EXPECT_NE(move, 0u);
   EXPECT_EQ(stopFlag.load(), 1) << "the main thread's own stop stays set";
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 5000);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
   const uint64_t after = tableChecksum();
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(tableChecksum(), after);

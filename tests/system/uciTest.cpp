@@ -320,7 +320,7 @@ TEST(Uci, MovetimeIsSpentAndNodesAreABudget) {
   EXPECT_NE(lastLineStarting(out, "bestmove"), "") << out;
   EXPECT_GE(took.count(), 290);
   EXPECT_LT(took.count(), 1500);
-  EXPECT_LE(numberAfter(lastLineStarting(out, "info depth"), "time"), 350u) << out;
+  EXPECT_LE(numberAfter(lastLineStarting(out, "info depth"), "time"), 300u + 50u * slowBuildFactor) << out;
 
   // The budget is checked every 2,048 full-width nodes; a first iteration
   // always completes.
