@@ -33,8 +33,8 @@ char refusal[128];
 const char *applyThreads(const char *text) {
   int count = 0;
   if (readNumber(text, count) && setSearchThreads(count)) return nullptr;
-  std::snprintf(refusal, sizeof refusal, "Bad thread count \"%.*s\": 1 to %d (%d kept)", shownLength(text), text,
-                maxSearchThreads, searchThreads());
+  std::snprintf(refusal, sizeof refusal, "Bad thread count \"%.*s\": 1 to %d (%d kept)", shownLength(text),
+                text, maxSearchThreads, searchThreads());
   return refusal;
 }
 
@@ -47,16 +47,16 @@ const char *applyCores(const char *text) {
     if (machine > 0 && count > machine) count = machine;
     if (setSearchThreads(count < maxSearchThreads ? count : maxSearchThreads)) return nullptr;
   }
-  std::snprintf(refusal, sizeof refusal, "Bad core count \"%.*s\": 1 or more (%d kept)", shownLength(text), text,
-                searchThreads());
+  std::snprintf(refusal, sizeof refusal, "Bad core count \"%.*s\": 1 or more (%d kept)", shownLength(text),
+                text, searchThreads());
   return refusal;
 }
 
 const char *applyHash(const char *text) {
   int mb = 0;
   if (readNumber(text, mb) && setHashMb(mb)) return nullptr;
-  std::snprintf(refusal, sizeof refusal, "Bad hash size \"%.*s\": %d to %d MB (%d kept)", shownLength(text), text,
-                defaultHashMb, hashMbLimit(), hashMb());
+  std::snprintf(refusal, sizeof refusal, "Bad hash size \"%.*s\": %d to %d MB (%d kept)", shownLength(text),
+                text, defaultHashMb, hashMbLimit(), hashMb());
   return refusal;
 }
 
