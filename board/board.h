@@ -154,6 +154,25 @@ inline void restoreWords(const SavedWords &saved) {
   materialScore = saved.material;
 }
 
+// Every position global but the key history: a copy that can be put back
+// whole, for a take-back to the game's set-up, the root a search's helper
+// threads start from, and the tests that check a position is left as found.
+struct PositionWords {
+  Bitboard pieces[8];
+  Bitboard sides[2];
+  int32_t kings[2];
+  uint32_t flags;
+  uint32_t counters;
+  int32_t material;
+  uint64_t key;
+  int32_t side;
+  uint32_t offset;
+};
+PositionWords savePosition();
+void restorePosition(const PositionWords &words);
+// Field by field: the padding of the record is not part of the position.
+bool samePosition(const PositionWords &a, const PositionWords &b);
+
 // ---------------------------------------------------------------------------
 // Zobrist keys
 // 0-1023 piece keys, 1024-2047 flags keys with White to move,

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "board/board.h"
 
 const int32_t pieceValue[8] = {0, 100, 290, 0, 100, 310, 500, 950};
@@ -24,4 +26,37 @@ void initCastleKeepMask() {
   castleKeepMask[63] &= ~castleBlackKing;
   castleKeepMask[0] &= ~castleWhiteQueen;
   castleKeepMask[56] &= ~castleBlackQueen;
+}
+
+PositionWords savePosition() {
+  PositionWords w;
+  std::memcpy(w.pieces, pieceSets, sizeof w.pieces);
+  std::memcpy(w.sides, sideSets, sizeof w.sides);
+  std::memcpy(w.kings, kingSquare, sizeof w.kings);
+  w.flags = stateFlags;
+  w.counters = moveCounters;
+  w.material = materialScore;
+  w.key = positionKey;
+  w.side = sideToMove;
+  w.offset = historyOffset;
+  return w;
+}
+
+void restorePosition(const PositionWords &w) {
+  std::memcpy(pieceSets, w.pieces, sizeof pieceSets);
+  std::memcpy(sideSets, w.sides, sizeof sideSets);
+  std::memcpy(kingSquare, w.kings, sizeof kingSquare);
+  stateFlags = w.flags;
+  moveCounters = w.counters;
+  materialScore = w.material;
+  positionKey = w.key;
+  sideToMove = w.side;
+  historyOffset = w.offset;
+}
+
+bool samePosition(const PositionWords &a, const PositionWords &b) {
+  return std::memcmp(a.pieces, b.pieces, sizeof a.pieces) == 0 &&
+         std::memcmp(a.sides, b.sides, sizeof a.sides) == 0 && a.kings[0] == b.kings[0] &&
+         a.kings[1] == b.kings[1] && a.flags == b.flags && a.counters == b.counters &&
+         a.material == b.material && a.key == b.key && a.side == b.side && a.offset == b.offset;
 }

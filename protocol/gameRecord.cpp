@@ -9,15 +9,7 @@ namespace {
 
 // Everything a game move reads or changes, as it stood at the set-up.
 struct SetupState {
-  Bitboard pieces[8];
-  Bitboard sides[2];
-  int32_t kings[2];
-  uint32_t flags;
-  uint32_t counters;
-  int32_t material;
-  uint64_t key;
-  int32_t side;
-  uint32_t offset;
+  PositionWords position;
   uint64_t keys[keyHistorySize];
   int lineSide[bookRows];
   int count[2];
@@ -29,15 +21,7 @@ Move recordMoves[gameRecordSize];
 uint8_t recordGameOver[gameRecordSize];
 
 void restoreSetup() {
-  std::memcpy(pieceSets, setup.pieces, sizeof pieceSets);
-  std::memcpy(sideSets, setup.sides, sizeof sideSets);
-  std::memcpy(kingSquare, setup.kings, sizeof kingSquare);
-  stateFlags = setup.flags;
-  moveCounters = setup.counters;
-  materialScore = setup.material;
-  positionKey = setup.key;
-  sideToMove = setup.side;
-  historyOffset = setup.offset;
+  restorePosition(setup.position);
   std::memcpy(keyHistory, setup.keys, sizeof keyHistory);
   std::memcpy(bookLineSide, setup.lineSide, sizeof bookLineSide);
   bookCount[0] = setup.count[0];
@@ -48,15 +32,7 @@ void restoreSetup() {
 }  // namespace
 
 void startGameRecord() {
-  std::memcpy(setup.pieces, pieceSets, sizeof setup.pieces);
-  std::memcpy(setup.sides, sideSets, sizeof setup.sides);
-  std::memcpy(setup.kings, kingSquare, sizeof setup.kings);
-  setup.flags = stateFlags;
-  setup.counters = moveCounters;
-  setup.material = materialScore;
-  setup.key = positionKey;
-  setup.side = sideToMove;
-  setup.offset = historyOffset;
+  setup.position = savePosition();
   std::memcpy(setup.keys, keyHistory, sizeof setup.keys);
   std::memcpy(setup.lineSide, bookLineSide, sizeof setup.lineSide);
   setup.count[0] = bookCount[0];

@@ -14,15 +14,7 @@ namespace {
 // What a helper needs of the main thread's state when a search starts,
 // written by the main thread before it wakes the helpers.
 struct RootCopy {
-  Bitboard pieces[8];
-  Bitboard sides[2];
-  int32_t kings[2];
-  uint32_t flags;
-  uint32_t counters;
-  int32_t material;
-  uint64_t key;
-  int32_t side;
-  uint32_t offset;
+  PositionWords position;
   uint64_t keys[keyHistorySize];  // from the last capture or pawn move up to the root
   Move killers[128];
   int history[4096];
@@ -62,15 +54,7 @@ bool helpersPending = false;  // the root is copied out, the helpers not yet wok
 bool skipsDepth(int helper, int depth) { return depth == 1 && (helper & 1); }
 
 void copyRoot() {
-  std::memcpy(pieceSets, root.pieces, sizeof pieceSets);
-  std::memcpy(sideSets, root.sides, sizeof sideSets);
-  std::memcpy(kingSquare, root.kings, sizeof kingSquare);
-  stateFlags = root.flags;
-  moveCounters = root.counters;
-  materialScore = root.material;
-  positionKey = root.key;
-  sideToMove = root.side;
-  historyOffset = root.offset;
+  restorePosition(root.position);
   const uint32_t index = historyIndex();
   const uint32_t first = index > halfMoveClock() ? index - halfMoveClock() : 0;
   std::memcpy(keyHistory + first, root.keys + first, (index - first) * sizeof keyHistory[0]);
@@ -140,15 +124,7 @@ bool setSearchThreads(int count) {
 
 void startHelpers() {
   if (!activeHelpers) return;
-  std::memcpy(root.pieces, pieceSets, sizeof root.pieces);
-  std::memcpy(root.sides, sideSets, sizeof root.sides);
-  std::memcpy(root.kings, kingSquare, sizeof root.kings);
-  root.flags = stateFlags;
-  root.counters = moveCounters;
-  root.material = materialScore;
-  root.key = positionKey;
-  root.side = sideToMove;
-  root.offset = historyOffset;
+  root.position = savePosition();
   const uint32_t index = historyIndex();
   const uint32_t first = index > halfMoveClock() ? index - halfMoveClock() : 0;
   std::memcpy(root.keys + first, keyHistory + first, (index - first) * sizeof keyHistory[0]);
