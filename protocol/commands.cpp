@@ -4,6 +4,13 @@
 #include "book/book.h"
 #include "protocol/protocol.h"
 
+// The refusal names the text, as the UCI front end's does: the user sees
+// what was refused, and pychess, which clears the engine's board with an
+// empty one after an analysis, knows its own text and shows no error.
+void tellIllegalPosition(const char *fen) {
+  std::printf("tellusererror Illegal position: %.*s\n", static_cast<int>(std::strcspn(fen, "\r\n")), fen);
+}
+
 namespace {
 
 // A command's numbers or FEN stand one blank after its full word. The line
@@ -59,7 +66,7 @@ int onSetboard(char *line) {
     analysisStale = 1;
   } else {
     // The position stays as it was; the interface shows the refusal.
-    std::printf("tellusererror Illegal position\n");
+    tellIllegalPosition(argumentAt(line, 9));
   }
   return resultNone;
 }
@@ -197,7 +204,12 @@ int onAnalyze(char *) {
   return resultNone;
 }
 
+// Outside analysis an interface sends "exit" to stop a search it began with
+// "go" (scid analyses that way with an engine that does not announce
+// "analyze"): the engine stops and waits, as after "force", instead of
+// searching the same move again.
 int onExit(char *) {
+  if (!analyzeMode && engineSide == sideToMove) engineSide = -1;
   analyzeMode = 0;
   return resultNone;
 }

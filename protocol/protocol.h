@@ -47,6 +47,8 @@ enum ResultCode : int {
 int readCommand();
 int executeCommand(char *line);  // one line (or piece) as readCommand would
 int tryUserMove(char *text, int side, Move *slot);
+// "tellusererror Illegal position: " and the refused text, to its line's end.
+void tellIllegalPosition(const char *fen);
 
 // The start of a new game: the book read again, the start position, the
 // engine playing Black.

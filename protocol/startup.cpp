@@ -27,7 +27,7 @@ int applySd(int argc, char **argv) {
       bookActive = 0;
       startGameRecord();
     } else {
-      std::printf("tellusererror Illegal position\n");
+      tellIllegalPosition(argv[taken]);
     }
     engineSide = -1;
     ++taken;

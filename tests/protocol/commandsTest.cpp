@@ -113,7 +113,8 @@ TEST_F(Commands, GameOverIsClearedByNewSetboardAndGo) {
   gameOver = 1;
   testing::internal::CaptureStdout();
   run("setboard 8/8/8/8/8/8/8/8 w - - 0 1\n");
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "tellusererror Illegal position\n");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "tellusererror Illegal position: 8/8/8/8/8/8/8/8 w - - 0 1\n");
   EXPECT_EQ(gameOver, 1);
 }
 

@@ -72,7 +72,7 @@ TEST(EngineCommands, EndOfInputEndsTheProgramWithoutRepeatingTheLastLine) {
 TEST(EngineCommands, SetboardRefusesAnUnplayablePositionAndKeepsTheGame) {
   // No white king; afterwards the start position is still there.
   EngineRun run = runEngine({}, "force\nsetboard 7k/8/8/8/8/8/8/8 w - - 0 1\ne2e4\ne7e5\nquit\n");
-  EXPECT_EQ(run.out, "tellusererror Illegal position\n");
+  EXPECT_EQ(run.out, "tellusererror Illegal position: 7k/8/8/8/8/8/8/8 w - - 0 1\n");
   EXPECT_EQ(run.err, "");
 }
 

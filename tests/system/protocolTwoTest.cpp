@@ -215,6 +215,26 @@ TEST(Analysis, ReachingTheDepthLimitWaitsForTheNextChange) {
   EXPECT_EQ(engine.wait(5000), 0);
 }
 
+// scid analyses with "go" and a long fixed time, and stops with "exit": the
+// search ends without a move, and no other begins.
+TEST(Analysis, ExitStopsASearchBegunWithGo) {
+  EngineSession engine({}, makeTempDir());
+  engine.send(
+      "xboard\nprotover 2\npost\nnew\nforce\n"
+      "setboard r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3\n"
+      "white\nst 120000\nsd 50\ngo\n");
+  ASSERT_NE(lineStarting(engine, " 4 "), "");
+  engine.send("exit\nping 1\n");
+  ASSERT_EQ(lineStarting(engine, "pong"), "pong 1\n");
+  usleep(300 * 1000);
+  engine.send("ping 2\n");
+  EXPECT_EQ(engine.readLine(5000), "pong 2\n");
+  engine.send("quit\n");
+  EXPECT_EQ(engine.wait(5000), 0);
+  EXPECT_EQ(engine.out().find("move "), std::string::npos) << engine.out();
+  EXPECT_EQ(engine.err(), "");
+}
+
 // "st" gives a fixed time per move: the move comes after about that time.
 TEST(ProtocolTwo, StGivesTheTimeOfEveryMove) {
   EngineSession engine({}, makeTempDir());

@@ -71,7 +71,7 @@ TEST(Startup, SdFenSetsThePositionAndWaitsForGo) {
 
 TEST(Startup, RefusedSdFenIsReportedAndTheStartPositionKept) {
   EngineRun run = runEngine({"-sd", "3", "8/8/8/8/8/8/8/8 w - - 0 1"}, "e2e4\nquit\n");
-  EXPECT_EQ(run.out, "tellusererror Illegal position\n");
+  EXPECT_EQ(run.out, "tellusererror Illegal position: 8/8/8/8/8/8/8/8 w - - 0 1\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
 }
