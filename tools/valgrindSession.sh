@@ -50,8 +50,11 @@ start=$SECONDS
 played=0
 while [ "$played" -lt "$moves" ]; do
   sleep 1
-  printf 'go\nforce\n' >&5
+  # "force" only after the move: sent with "go", it would cancel a search
+  # that reaches its first input poll.
+  printf 'go\n' >&5
   white=$(nextMove 6) || break
+  printf 'force\n' >&5
   printf 'time 500\notim 500\n%s\n' "$white" >&3
   black=$(nextMove 4) || break
   printf '%s\n' "$black" >&5
