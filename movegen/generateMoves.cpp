@@ -11,32 +11,9 @@ int pieceOn(int sq) { return pieceCodeAt(sq); }
 
 namespace {
 
-struct CastlingRule {
-  int rookSquare;
-  uint32_t right;
-  int passSquare;  // next to the king, must be reached from the rook and not attacked
-  int kingDestination;
-};
-
-// By side: king-side then queen-side.
-constexpr CastlingRule castlingRules[2][2] = {
-    {{7, castleWhiteKing, 5, 6}, {0, castleWhiteQueen, 3, 2}},
-    {{63, castleBlackKing, 61, 62}, {56, castleBlackQueen, 59, 58}},
-};
-
-// Belongs to the rook: a right whose rook is missing, pinned or away from
-// its corner gives nothing. The king's own square is not tested because
-// generateMoves only gets here when the side is not in check.
 void tryCastling(int rookSq, int side, Bitboard occ, Move *list, int &count) {
-  for (const CastlingRule &rule : castlingRules[side]) {
-    if (rule.rookSquare != rookSq || !(stateFlags & rule.right)) continue;
-    Bitboard pass = squareMask[rule.passSquare];
-    if (!(rankAttacks(rookSq, occ) & pass) || (occ & pass)) return;
-    if (squareAttacked(rule.passSquare, side) || squareAttacked(rule.kingDestination, side)) return;
-    int kingOrigin = side ? 60 : 4;
-    list[count++] = moveWord(kingOrigin, rule.kingDestination, king, side);
-    return;
-  }
+  int destination = castlingDestination(rookSq, side, occ);
+  if (destination >= 0) list[count++] = moveWord(side ? 60 : 4, destination, king, side);
 }
 
 }  // namespace

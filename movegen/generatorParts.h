@@ -89,6 +89,34 @@ inline void appendKingMoves(int kingSq, int side, Bitboard targets, bool capture
   }
 }
 
+struct CastlingRule {
+  int rookSquare;
+  uint32_t right;
+  int passSquare;  // next to the king, must be reached from the rook and not attacked
+  int kingDestination;
+};
+
+// By side: king-side then queen-side.
+constexpr CastlingRule castlingRules[2][2] = {
+    {{7, castleWhiteKing, 5, 6}, {0, castleWhiteQueen, 3, 2}},
+    {{63, castleBlackKing, 61, 62}, {56, castleBlackQueen, 59, 58}},
+};
+
+// The king's destination of the castling that belongs to the rook on rookSq,
+// or -1: a right whose rook is missing, pinned or away from its corner gives
+// nothing. The king's own square is not tested because the generators only
+// get here when the side is not in check.
+inline int castlingDestination(int rookSq, int side, Bitboard occ) {
+  for (const CastlingRule &rule : castlingRules[side]) {
+    if (rule.rookSquare != rookSq || !(stateFlags & rule.right)) continue;
+    Bitboard pass = squareMask[rule.passSquare];
+    if (!(rankAttacks(rookSq, occ) & pass) || (occ & pass)) return -1;
+    if (squareAttacked(rule.passSquare, side) || squareAttacked(rule.kingDestination, side)) return -1;
+    return rule.kingDestination;
+  }
+  return -1;
+}
+
 // An en-passant capture takes two pawns off the capturer's rank at once,
 // which can open that rank between the own king and an enemy rook or queen;
 // the pin sets cannot see this, since neither pawn alone is pinned.

@@ -79,6 +79,8 @@ int pieceOn(int sq);  // piece code on the square, either colour; 4 when empty
 int generateMoves(Bitboard checkers, int side, int ply);
 int generateCaptures(Bitboard checkers, int side, int ply);
 int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq, Move *list, int &count);
+// How many moves generateMoves would list (it may use moveLists[ply] in check).
+int countMoves(Bitboard checkers, int side, int ply);
 
 // True when the word is a legal move of side in the current position. Used
 // to verify a move that comes from a hash table before it is made.

@@ -95,6 +95,8 @@ TEST(RandomGames, IncrementalStateEqualsRecomputationAndUnmakeRestores) {
     for (int ply = 0; ply < maxPlies; ++ply) {
       const int side = sideToMove;
       generateFor(generateMoves, side, 0);
+      ASSERT_EQ(countMoves(checkersOf(kingSquare[side], side), side, 1), moveCount[0])
+          << "game " << game << " ply " << ply;
       if (moveCount[0] == 0) {
         mates += isAttacked(kingSquare[side], side);
         break;

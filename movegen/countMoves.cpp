@@ -1,0 +1,97 @@
+// The number of moves generateMoves would list, without listing them: the
+// same sets, counted instead of walked. Perft asks it at the last ply, where
+// no move is made and the list would only be counted.
+#include "movegen/generatorParts.h"
+
+namespace {
+
+// Each target of a pawn that reaches the last rank is four moves.
+inline int pawnMoveCount(int square, int side, Bitboard targets) {
+  int n = popCount(targets);
+  return squareMask[square] & seventhRankOf(side) ? 4 * n : n;
+}
+
+inline int safeKingTargets(int side, Bitboard targets) {
+  int n = 0;
+  while (targets) n += !squareAttacked(popLowestBit(targets), side);
+  return n;
+}
+
+}  // namespace
+
+int countMoves(Bitboard checkers, int side, int ply) {
+  int kingSq = kingSquare[side];
+  Bitboard pinned = pinnedSet(kingSq, side ^ 1);
+  if (checkers) {
+    moveCount[ply] = 0;
+    generateEvasions(checkers, ~pinned, side, kingSq, moveLists[ply], moveCount[ply]);
+    return moveCount[ply];
+  }
+
+  Bitboard own = sideSets[side];
+  Bitboard opp = sideSets[side ^ 1];
+  Bitboard occ = own | opp;
+  Bitboard empty = ~occ;
+  Bitboard mobile = own & ~pinned;
+  int n = safeKingTargets(side, kingTargets[kingSq] & ~own);
+
+  const Bitboard secondRank = secondRankOf(side);
+  const Bitboard seventhRank = seventhRankOf(side);
+  const int forward = side ? -8 : 8;
+  const int epSquare = static_cast<int>(stateFlags & epSquareMask);
+
+  for (Bitboard pawns = pieceSets[pawn] & mobile; pawns;) {
+    int q = popLowestBit(pawns);
+    Bitboard pushes = pawnStepTargets[side][q] & empty;
+    if (pushes && (squareMask[q] & secondRank)) pushes |= pawnStepTargets[side][q + forward] & empty;
+    Bitboard targets = pushes | (pawnCaptureTargets[side][q] & opp);
+    if (squareMask[q] & seventhRank) {
+      n += 4 * popCount(targets);
+      continue;
+    }
+    if (epSquare && (pawnCaptureTargets[side][q] & squareMask[epSquare]) &&
+        !enPassantExposesKing(q, epSquare, side, kingSq))
+      ++n;
+    n += popCount(targets);
+  }
+
+  for (Bitboard pawns = pieceSets[pawn] & own & pinned; pawns;) {
+    int q = popLowestBit(pawns);
+    int relation = lineRelation(q, kingSq);
+    if (relation == sameRank) continue;
+    Bitboard targets;
+    if (relation == sameFile) {
+      targets = pawnStepTargets[side][q] & empty;
+      if (targets && (squareMask[q] & secondRank)) targets |= pawnStepTargets[side][q + forward] & empty;
+    } else {
+      int row = side + (relation == sameDiag ? 2 : 4);
+      targets = (opp | (squareMask[epSquare] & enPassantRankOf(side))) & pawnCaptureTargets[row][q];
+    }
+    n += pawnMoveCount(q, side, targets);
+  }
+
+  for (Bitboard knights = pieceSets[knight] & mobile; knights;)
+    n += popCount(knightTargets[popLowestBit(knights)] & ~own);
+
+  const bool mayCastle = (stateFlags & castleRightsMask) != 0;
+  for (Bitboard rooks = pieceSets[rook] & mobile; rooks;) {
+    int q = popLowestBit(rooks);
+    n += popCount((rankAttacks(q, occ) | fileAttacks(q, occ)) & ~own);
+    if (mayCastle) n += castlingDestination(q, side, occ) >= 0;
+  }
+  for (Bitboard bishops = pieceSets[bishop] & mobile; bishops;) {
+    int q = popLowestBit(bishops);
+    n += popCount((diagAttacks(q, occ) | antiDiagAttacks(q, occ)) & ~own);
+  }
+  for (Bitboard queens = pieceSets[queen] & mobile; queens;) {
+    int q = popLowestBit(queens);
+    n += popCount(
+        (rankAttacks(q, occ) | fileAttacks(q, occ) | diagAttacks(q, occ) | antiDiagAttacks(q, occ)) & ~own);
+  }
+  for (Bitboard sliders = (pieceSets[bishop] | pieceSets[rook] | pieceSets[queen]) & own & pinned; sliders;) {
+    int q = popLowestBit(sliders);
+    LineLookup along = pinLineLookup(pieceCodeAt(q), lineRelation(q, kingSq));
+    if (along) n += popCount(along(q, occ) & ~own);
+  }
+  return n;
+}
