@@ -11,10 +11,34 @@ inline int pawnMoveCount(int square, int side, Bitboard targets) {
   return squareMask[square] & seventhRankOf(side) ? 4 * n : n;
 }
 
-inline int safeKingTargets(int side, Bitboard targets) {
-  int n = 0;
-  while (targets) n += !squareAttacked(popLowestBit(targets), side);
-  return n;
+// The king's targets that no enemy piece attacks: one or two are tested one
+// by one, as the generator does; for more, one map of the enemy's attacks is
+// cheaper. The map is taken with the king on its square: out of check, no
+// enemy line reaches it, so it hides no square behind it.
+int safeKingTargets(int side, Bitboard targets) {
+  if (popCount(targets) <= 2) {
+    int n = 0;
+    while (targets) n += !squareAttacked(popLowestBit(targets), side);
+    return n;
+  }
+  const Bitboard enemy = sideSets[side ^ 1];
+  const Bitboard occ = sideSets[0] | sideSets[1];
+  constexpr Bitboard notAFile = ~aFileSquares, notHFile = ~(aFileSquares << 7);
+  const Bitboard pawns = pieceSets[pawn] & enemy;
+  Bitboard attacked = side ? ((pawns << 7) & notHFile) | ((pawns << 9) & notAFile)
+                           : ((pawns >> 9) & notHFile) | ((pawns >> 7) & notAFile);
+  attacked |= kingTargets[kingSquare[side ^ 1]];
+  for (Bitboard knights = pieceSets[knight] & enemy; knights;)
+    attacked |= knightTargets[popLowestBit(knights)];
+  for (Bitboard lines = (pieceSets[rook] | pieceSets[queen]) & enemy; lines;) {
+    int q = popLowestBit(lines);
+    attacked |= rankAttacks(q, occ) | fileAttacks(q, occ);
+  }
+  for (Bitboard lines = (pieceSets[bishop] | pieceSets[queen]) & enemy; lines;) {
+    int q = popLowestBit(lines);
+    attacked |= diagAttacks(q, occ) | antiDiagAttacks(q, occ);
+  }
+  return popCount(targets & ~attacked);
 }
 
 }  // namespace
