@@ -11,6 +11,22 @@ inline int pawnMoveCount(int square, int side, Bitboard targets) {
   return squareMask[square] & seventhRankOf(side) ? 4 * n : n;
 }
 
+// The moves of a set of pawns of side: single and double steps onto empty
+// squares, captures of opp to either side.
+inline int pawnSetMoves(Bitboard pawns, int side, Bitboard empty, Bitboard opp) {
+  constexpr Bitboard notAFile = ~aFileSquares, notHFile = ~(aFileSquares << 7);
+  if (side == 0) {
+    Bitboard single = (pawns << 8) & empty;
+    Bitboard twice = ((single & rank3) << 8) & empty;
+    return popCount(single) + popCount(twice) + popCount((pawns << 7) & notHFile & opp) +
+           popCount((pawns << 9) & notAFile & opp);
+  }
+  Bitboard single = (pawns >> 8) & empty;
+  Bitboard twice = ((single & rank6) >> 8) & empty;
+  return popCount(single) + popCount(twice) + popCount((pawns >> 9) & notHFile & opp) +
+         popCount((pawns >> 7) & notAFile & opp);
+}
+
 // The king's targets that no enemy piece attacks: one or two are tested one
 // by one, as the generator does; for more, one map of the enemy's attacks is
 // cheaper. The map is taken with the king on its square: out of check, no
@@ -64,19 +80,14 @@ int countMoves(Bitboard checkers, int side, int ply) {
   const int forward = side ? -8 : 8;
   const int epSquare = static_cast<int>(stateFlags & epSquareMask);
 
-  for (Bitboard pawns = pieceSets[pawn] & mobile; pawns;) {
-    int q = popLowestBit(pawns);
-    Bitboard pushes = pawnStepTargets[side][q] & empty;
-    if (pushes && (squareMask[q] & secondRank)) pushes |= pawnStepTargets[side][q + forward] & empty;
-    Bitboard targets = pushes | (pawnCaptureTargets[side][q] & opp);
-    if (squareMask[q] & seventhRank) {
-      n += 4 * popCount(targets);
-      continue;
-    }
-    if (epSquare && (pawnCaptureTargets[side][q] & squareMask[epSquare]) &&
-        !enPassantExposesKing(q, epSquare, side, kingSq))
-      ++n;
-    n += popCount(targets);
+  // The free pawns all at once: each pushed or capturing set counted, four
+  // moves for each target of a pawn that promotes.
+  const Bitboard freePawns = pieceSets[pawn] & mobile;
+  n += pawnSetMoves(freePawns & ~seventhRank, side, empty, opp);
+  n += 4 * pawnSetMoves(freePawns & seventhRank, side, empty, opp);
+  if (epSquare) {
+    for (Bitboard takers = freePawns & ~seventhRank & pawnCaptureTargets[side ^ 1][epSquare]; takers;)
+      n += !enPassantExposesKing(popLowestBit(takers), epSquare, side, kingSq);
   }
 
   for (Bitboard pawns = pieceSets[pawn] & own & pinned; pawns;) {
