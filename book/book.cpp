@@ -99,13 +99,18 @@ void readMoveLine(const char *line, int row, BookMovePlayer player) {
   }
 }
 
+std::FILE *openBookFile() {
+  std::FILE *file = std::fopen(bookFileName, "r");
+  if (!file && installedBookFile) file = std::fopen(installedBookFile, "r");
+  return file;
+}
+
 }  // namespace
 
 void loadBook(BookMovePlayer player) {
   // Replayed moves must not prune the lines being read.
   bookActive = 0;
-  std::FILE *file = std::fopen(bookFileName, "r");
-  if (!file && installedBookFile) file = std::fopen(installedBookFile, "r");
+  std::FILE *file = openBookFile();
   bookCount[0] = bookCount[1] = 0;
   for (int &side : bookLineSide) side = deadBookLine;
   if (file) {
@@ -126,4 +131,39 @@ void loadBook(BookMovePlayer player) {
   }
   setupFen(startFen);
   bookActive = bookCount[0] > 0 || bookCount[1] > 0;
+}
+
+bool loadBookImage(const BookImage &image) {
+  if (!image.bytes) return false;
+  std::FILE *file = openBookFile();
+  if (!file) return false;
+  // Compared piece by piece; a file longer than the image fails on its
+  // first byte past it.
+  char piece[16384];
+  size_t offset = 0;
+  bool same = true;
+  while (same) {
+    size_t n = std::fread(piece, 1, sizeof piece, file);
+    if (n == 0) break;
+    same = n <= image.size - offset && std::memcmp(piece, image.bytes + offset, n) == 0;
+    offset += n;
+  }
+  same = same && offset == image.size && !std::ferror(file);
+  std::fclose(file);
+  if (!same) return false;
+
+  const Move *entries = image.entries;
+  for (int row = 0; row < image.rows; ++row) {
+    std::memcpy(bookLines[row], entries, image.rowLengths[row] * sizeof(Move));
+    entries += image.rowLengths[row];
+  }
+  for (int row = 0; row < bookRows; ++row) bookLineSide[row] = image.lineSides[row];
+  bookCount[0] = image.counts[0];
+  bookCount[1] = image.counts[1];
+  setupFen(startFen);
+  std::memcpy(keyHistory, image.keys, image.keyCount * sizeof(uint64_t));
+  moveCount[0] = image.listedCount;
+  std::memcpy(moveLists[0], image.listed, image.listedCount * sizeof(Move));
+  bookActive = bookCount[0] > 0 || bookCount[1] > 0;
+  return true;
 }

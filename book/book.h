@@ -2,6 +2,8 @@
 // move words, pruned as the game goes on.
 #pragma once
 
+#include <cstddef>
+
 #include "movegen/movegen.h"
 
 constexpr int bookRows = 1024;
@@ -27,5 +29,29 @@ using BookMovePlayer = int (*)(char *text, int side, Move *slot);
 // read exactly as the same moves would be read in a game, and ends at the
 // first move the player refuses.
 void loadBook(BookMovePlayer player);
+
+// What loadBook leaves behind from one particular book file, worked out when
+// the engine is built (tools/bookImage.cpp): the file's bytes, the tables,
+// and the traces that replaying its lines leaves in the game state. Only a
+// file whose replay refuses no move and ends no game has one; bytes is null
+// otherwise.
+struct BookImage {
+  const char *bytes;
+  std::size_t size;
+  int rows;                   // move lines read
+  const uint8_t *rowLengths;  // entries each row's replay wrote, its closing 0 included
+  const Move *entries;        // those entries, row after row
+  const uint8_t *lineSides;   // bookLineSide, all bookRows of them
+  int counts[2];
+  int plies;     // moves the replay played
+  int keyCount;  // keyHistory[0, keyCount) as the replay leaves it
+  const uint64_t *keys;
+  int listedCount;  // moveLists[0] as the replay's last generation left it
+  const Move *listed;
+};
+// When the file loadBook would read holds exactly the image's bytes, sets
+// up what loadBook would and returns true; otherwise changes nothing.
+bool loadBookImage(const BookImage &image);
+
 Move chooseBookMove(int side);  // 0 when no live line of side has a move here
 void pruneBook(Move played);

@@ -278,9 +278,14 @@ const Command commands[] = {
 
 }  // namespace
 
+const BookImage *shippedBookImage = nullptr;
+
 void newGame() {
   beginBookReplay();
-  loadBook(tryUserMove);
+  if (shippedBookImage && loadBookImage(*shippedBookImage))
+    countReplayedPlies(shippedBookImage->plies);
+  else
+    loadBook(tryUserMove);
   endBookReplay();
   engineSide = 1;
   // A book game that ended in mate or a draw must not stop the new game.

@@ -131,6 +131,8 @@ void beginBookReplay() {
   listedKnown = false;
 }
 
+void countReplayedPlies(int plies) { replayedPlies += plies; }
+
 void endBookReplay() {
   advanceSearchRoot(replayedPlies);
   replaying = false;

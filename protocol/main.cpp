@@ -1,6 +1,11 @@
+#include "book/book.h"
 #include "protocol/protocol.h"
 
+// Written from the shipped book when the engine is built (tools/bookImage.cpp).
+extern const BookImage shippedBook;
+
 int main(int argc, char **argv) {
+  shippedBookImage = &shippedBook;
   engineStartup(argc, argv);
   return mainLoop();
 }

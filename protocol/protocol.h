@@ -103,6 +103,12 @@ void advanceGame(Move move);
 // text is matched with matchGameMoveText, which can reuse the last list.
 void beginBookReplay();
 void endBookReplay();
+// Counts plies as replayed that a book image stands for.
+void countReplayedPlies(int plies);
+// The image of the book shipped with the engine, which newGame sets up when
+// the book file is that book; the engine's main sets it, elsewhere it is null.
+struct BookImage;
+extern const BookImage *shippedBookImage;
 // matchMoveText for a game move: during a book replay without generating
 // the list again when moveLists[0] still holds the position's legal moves.
 MoveTextResult matchGameMoveText(char *text, int side, Move &move);
