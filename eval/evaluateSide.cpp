@@ -12,30 +12,79 @@ constexpr int queenUnits = 4;
 constexpr int kingZoneWeight = 16;
 constexpr int lonePieceScore = -200;
 
+// One pawn's terms before the open-file ones.
+inline int pawnWeight(int side, int square, Bitboard occupancy, Bitboard ownPawns, Bitboard pinned,
+                      Bitboard kingZone) {
+  int w = pawnRankBonus[side][square];
+  const Bitboard attacked = pawnCaptureTargets[side][square] & occupancy;
+  const Bitboard free = pawnStepTargets[side][square] & ~occupancy;
+  w += kingZoneWeight * popCount(attacked & kingZone);
+  if (pinned & squareMask[square]) {
+    // A pinned pawn keeps only the advance that stays on the pin line.
+    if (free && lineRelation(kingSquare[side], square) == sameFile) w += 8;
+  } else {
+    w += 4 * popCount(attacked & ownPawns);
+    if (free) w += 8;
+  }
+  return w;
+}
+
+constexpr Bitboard notAFile = ~aFileSquares;
+constexpr Bitboard notHFile = ~(aFileSquares << 7);
+
+// The squares behind the set, towards side's own first rank, on the same files.
+inline Bitboard fillBehind(int side, Bitboard set) {
+  if (side == 0) {
+    set |= set >> 8, set |= set >> 16, set |= set >> 32;
+    return set >> 8;
+  }
+  set |= set << 8, set |= set << 16, set |= set << 32;
+  return set << 8;
+}
+
+// Each pawn's weight as pawnWeight gives it, taken over the whole set at
+// once: the capture squares of the pawns as two shifted sets (the tables
+// hold the same squares), and only the rare pinned pawns and passed pawns
+// one by one. A pawn with no enemy pawn ahead on its file counts 33 less
+// without an own pawn beside it or diagonally behind it, and a passed pawn
+// counts its weight twice.
 int pawnTerms(int side, Bitboard own, Bitboard enemy, Bitboard pinned, Bitboard kingZone) {
   const Bitboard occupancy = own | enemy;
   const Bitboard ownPawns = own & pieceSets[pawn];
   const Bitboard enemyPawns = enemy & pieceSets[pawn];
-  int score = 0;
-  for (Bitboard set = ownPawns; set;) {
-    const int square = popLowestBit(set);
-    int w = pawnRankBonus[side][square];
-    const Bitboard attacked = pawnCaptureTargets[side][square] & occupancy;
-    const Bitboard free = pawnStepTargets[side][square] & ~occupancy;
-    w += kingZoneWeight * popCount(attacked & kingZone);
-    if (pinned & squareMask[square]) {
-      // A pinned pawn keeps only the advance that stays on the pin line.
-      if (free && lineRelation(kingSquare[side], square) == sameFile) w += 8;
-    } else {
-      w += 4 * popCount(attacked & ownPawns);
-      if (free) w += 8;
-    }
-    if (!(pawnFileAhead[side][square] & enemyPawns)) {
-      if (!(passedPawnSpan[side][square] & enemyPawns)) w *= 2;
-      if (!(pawnGuardZone[side][square] & ownPawns)) w -= 33;
-    }
-    score += w;
+  const Bitboard freePawns = ownPawns & ~pinned;
+  Bitboard westCaptures, eastCaptures, freeWest, freeEast, steps, guarded;
+  if (side == 0) {
+    westCaptures = (ownPawns << 7) & notHFile, eastCaptures = (ownPawns << 9) & notAFile;
+    freeWest = (freePawns << 7) & notHFile, freeEast = (freePawns << 9) & notAFile;
+    steps = freePawns << 8;
+    guarded = westCaptures | eastCaptures;
+  } else {
+    westCaptures = (ownPawns >> 9) & notHFile, eastCaptures = (ownPawns >> 7) & notAFile;
+    freeWest = (freePawns >> 9) & notHFile, freeEast = (freePawns >> 7) & notAFile;
+    steps = freePawns >> 8;
+    guarded = westCaptures | eastCaptures;
   }
+  guarded |= ((ownPawns << 1) & notAFile) | ((ownPawns >> 1) & notHFile);
+
+  int score = 0;
+  for (Bitboard set = ownPawns; set;) score += pawnRankBonus[side][popLowestBit(set)];
+  score += kingZoneWeight *
+           (popCount(westCaptures & occupancy & kingZone) + popCount(eastCaptures & occupancy & kingZone));
+  score += 4 * (popCount(freeWest & ownPawns) + popCount(freeEast & ownPawns));
+  score += 8 * popCount(steps & ~occupancy);
+  for (Bitboard set = ownPawns & pinned; set;) {
+    const int square = popLowestBit(set);
+    if ((pawnStepTargets[side][square] & ~occupancy) && lineRelation(kingSquare[side], square) == sameFile)
+      score += 8;
+  }
+
+  const Bitboard blocked = fillBehind(side, enemyPawns);
+  const Bitboard open = ownPawns & ~blocked;
+  score -= 33 * popCount(open & ~guarded);
+  const Bitboard spans = blocked | ((blocked << 1) & notAFile) | ((blocked >> 1) & notHFile);
+  for (Bitboard set = open & ~spans; set;)
+    score += pawnWeight(side, popLowestBit(set), occupancy, ownPawns, pinned, kingZone);
   return score;
 }
 
