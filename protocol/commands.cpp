@@ -280,13 +280,19 @@ const Command commands[] = {
 
 const BookImage *shippedBookImage = nullptr;
 
-void newGame() {
+// The shipped book's replay refuses no move, so its image serves whichever
+// player the front end replays with; any other file is replayed by it.
+void loadGameBook(BookMovePlayer player) {
   beginBookReplay();
   if (shippedBookImage && loadBookImage(*shippedBookImage))
     countReplayedPlies(shippedBookImage->plies);
   else
-    loadBook(tryUserMove);
+    loadBook(player);
   endBookReplay();
+}
+
+void newGame() {
+  loadGameBook(tryUserMove);
   engineSide = 1;
   // A book game that ended in mate or a draw must not stop the new game.
   gameOver = 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "book/book.h"
 #include "search/search.h"
 
 // ---------------------------------------------------------------------------
@@ -105,10 +106,14 @@ void beginBookReplay();
 void endBookReplay();
 // Counts plies as replayed that a book image stands for.
 void countReplayedPlies(int plies);
-// The image of the book shipped with the engine, which newGame sets up when
-// the book file is that book; the engine's main sets it, elsewhere it is null.
+// The image of the book shipped with the engine, which loadGameBook sets up
+// when the book file is that book; the engine's main sets it, elsewhere it
+// is null.
 struct BookImage;
 extern const BookImage *shippedBookImage;
+// The book read for a new game (xboard "new", UCI "ucinewgame"), its lines
+// replayed by player unless the image stands for them.
+void loadGameBook(BookMovePlayer player);
 // matchMoveText for a game move: during a book replay without generating
 // the list again when moveLists[0] still holds the position's legal moves.
 MoveTextResult matchGameMoveText(char *text, int side, Move &move);

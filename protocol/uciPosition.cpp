@@ -144,9 +144,7 @@ void keepLoadedBook() {
 }
 
 void loadUciBook() {
-  beginBookReplay();
-  loadBook(playBookMove);
-  endBookReplay();
+  loadGameBook(playBookMove);
   keepLoadedBook();
   gameOver = 0;
   std::strcpy(gameBase, "startpos");

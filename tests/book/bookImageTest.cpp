@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "protocol/uci.h"
 #include "tests/positionSnapshot.h"
 #include "tests/protocol/gameControlTestUtil.h"
 
@@ -88,29 +89,33 @@ class BookImageTest : public GameControlTest {
   }
 };
 
+// Both front ends' loads: xboard's "new" and UCI's "ucinewgame", whose
+// replays play the lines through different move players.
 TEST_F(BookImageTest, LeavesWhatReplayingTheShippedBookLeaves) {
   ASSERT_NE(shippedBook.bytes, nullptr) << "the shipped book has no image";
   const std::string text = shippedText();
   ASSERT_EQ(text.size(), shippedBook.size);
-  inBookDirectory(text, [] {
-    LoadedState replayed, imaged;
-    fillTables();
-    shippedBookImage = nullptr;
-    newGame();
-    replayed.take();
-    ASSERT_GT(replayed.counts[0] + replayed.counts[1], 0);
+  for (void (*load)() : {newGame, loadUciBook}) {
+    inBookDirectory(text, [load] {
+      LoadedState replayed, imaged;
+      fillTables();
+      shippedBookImage = nullptr;
+      load();
+      replayed.take();
+      ASSERT_GT(replayed.counts[0] + replayed.counts[1], 0);
 
-    ASSERT_TRUE(loadBookImage(shippedBook));
-    fillTables();
-    shippedBookImage = &shippedBook;
-    newGame();
-    imaged.take();
-    EXPECT_TRUE(imaged == replayed);
-    EXPECT_EQ(imaged.lines, replayed.lines);
-    EXPECT_EQ(imaged.keys, replayed.keys);
-    EXPECT_EQ(imaged.listed, replayed.listed);
-    EXPECT_EQ(imaged.killers, replayed.killers);
-  });
+      ASSERT_TRUE(loadBookImage(shippedBook));
+      fillTables();
+      shippedBookImage = &shippedBook;
+      load();
+      imaged.take();
+      EXPECT_TRUE(imaged == replayed);
+      EXPECT_EQ(imaged.lines, replayed.lines);
+      EXPECT_EQ(imaged.keys, replayed.keys);
+      EXPECT_EQ(imaged.listed, replayed.listed);
+      EXPECT_EQ(imaged.killers, replayed.killers);
+    });
+  }
 }
 
 // Other bytes are replayed, even where they would replay to the same lines
