@@ -12,20 +12,37 @@ constexpr int pollInterval = 0x7ff;
 
 inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
 
+// Bumped at every change of the history counts in this thread's search: a
+// node whose children changed none of them (a node above the horizon's
+// quiescence, mostly) can choose its next move from the keys it computed
+// last time instead of reading the counts again. The killer of a ply only
+// changes when its node returns.
+constinit thread_local uint64_t historyChanges;
+// The selection keys of the moves still to be tried, kept beside moveLists.
+constinit thread_local int moveKeys[maxPly][maxMoves];
+
 // Lazy selection by victim, killer and history; the first of equal keys wins,
-// so the generator's order breaks ties.
-inline Move selectMove(Move *list, int i, int count, Move killer) {
+// so the generator's order breaks ties. With keysFresh the keys of the last
+// pass still hold (the counts and the killer have not changed since).
+inline Move selectMove(Move *list, int *keys, int i, int count, Move killer, bool keysFresh) {
   int chosen = i, bestKey = -1;
-  for (int j = i; j < count; ++j) {
-    Move move = list[j];
-    int key = historyCounts[moveSquares(move)];
-    if ((move & captureMask) && captureOrder[moveCaptured(move)] > key)
-      key = captureOrder[moveCaptured(move)];
-    if (move == killer && killerKey > key) key = killerKey;
-    if (key > bestKey) bestKey = key, chosen = j;
+  if (keysFresh) {
+    for (int j = i; j < count; ++j)
+      if (keys[j] > bestKey) bestKey = keys[j], chosen = j;
+  } else {
+    for (int j = i; j < count; ++j) {
+      Move move = list[j];
+      int key = historyCounts[moveSquares(move)];
+      if ((move & captureMask) && captureOrder[moveCaptured(move)] > key)
+        key = captureOrder[moveCaptured(move)];
+      if (move == killer && killerKey > key) key = killerKey;
+      keys[j] = key;
+      if (key > bestKey) bestKey = key, chosen = j;
+    }
   }
   Move move = list[chosen];
   list[chosen] = list[i];
+  keys[chosen] = keys[i];
   return move;
 }
 
@@ -145,6 +162,9 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
 
   // Step 9. The move loop.
   Move *list = moveLists[ply];
+  int *keys = moveKeys[ply];
+  bool keysKept = false;
+  uint64_t keysStamp = 0;
   bool generated = false, first = true;
   int count = 0, i = 0;
   int best = pvNode ? alpha : -mateValue - 1;
@@ -162,7 +182,9 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
         generated = true;
         if (count == 0) return checkers ? ply - mateValue : 0;
       }
-      move = selectMove(list, i, count, killerMoves[ply]);
+      move = selectMove(list, keys, i, count, killerMoves[ply], keysKept && keysStamp == historyChanges);
+      keysKept = true;
+      keysStamp = historyChanges;
     }
 
     if (fromPending || move != hashMove) {
@@ -194,6 +216,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
           if (!(move & captureMask)) {
             killerMoves[ply] = move;
             ++historyCounts[moveSquares(move)];
+            ++historyChanges;
           }
           storeLowerBound(vKey, v);
           return beta;
