@@ -140,18 +140,21 @@ void initCastleKeepMask();
 extern constinit thread_local uint32_t historyOffset;
 int fullMovesDone();  // moves already played in the game, for the move line and the clock
 
-// The three words a move does not restore by itself: saved before a move is
-// made and put back after it has been made a second time.
+// The three words a move does not restore by itself, and the placement key
+// that unmakeMove leaves as the move made it: saved before a move is made and
+// put back after it has been made a second time or unmade.
 struct SavedWords {
   uint32_t flags;
   uint32_t counters;
   int32_t material;
+  uint64_t key;
 };
-inline SavedWords saveWords() { return {stateFlags, moveCounters, materialScore}; }
+inline SavedWords saveWords() { return {stateFlags, moveCounters, materialScore, positionKey}; }
 inline void restoreWords(const SavedWords &saved) {
   stateFlags = saved.flags;
   moveCounters = saved.counters;
   materialScore = saved.material;
+  positionKey = saved.key;
 }
 
 // Every position global but the key history: a copy that can be put back

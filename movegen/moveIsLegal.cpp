@@ -91,7 +91,7 @@ bool moveIsLegal(Move move, int side, Bitboard checkers) {
   const SavedWords saved = saveWords();
   makeMove(move, side);
   bool safe = !squareAttacked(kingSquare[side], side);
-  makeMove(move, side);
+  unmakeMove(move, side);
   restoreWords(saved);
   return safe;
 }

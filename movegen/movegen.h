@@ -49,6 +49,41 @@ inline int moveSquares(Move m) { return static_cast<int>(m & ((Move{1} << promot
 // took before the first call (stateFlags, moveCounters, materialScore).
 void makeMove(Move move, int side);
 
+// Takes back makeMove(move, side) on the piece and side sets and the king
+// square only: the caller then puts back the SavedWords, the key with them.
+// A second makeMove does the same, with the key, flags and counters worked
+// out again for nothing.
+inline void unmakeMove(Move move, int side) {
+  const int from = moveFrom(move);
+  const int to = moveTo(move);
+  const int piece = movePiece(move);
+  const int captured = moveCaptured(move);
+  const Bitboard fromTo = (Bitboard{1} << from) | (Bitboard{1} << to);
+  pieceSets[piece] ^= fromTo;
+  sideSets[side] ^= fromTo;
+  if (captured) {
+    // The pawn taken en passant stood beside the origin, on its rank.
+    const bool enPassant = captured == enPassantPawn;
+    const Bitboard m = Bitboard{1} << (enPassant ? (from & 0x38) | (to & 7) : to);
+    sideSets[side ^ 1] ^= m;
+    pieceSets[enPassant ? pawn : captured] ^= m;
+  }
+  if (move & promotionMask) {
+    const Bitboard m = Bitboard{1} << to;
+    pieceSets[pawn] ^= m;
+    pieceSets[movePromotion(move)] ^= m;
+  } else if (piece == king) {
+    kingSquare[side] = from;
+    if (((from ^ to) & 3) == 2) {
+      // The castling rook goes back to its corner from beside the king.
+      const Bitboard rookFromTo =
+          (Bitboard{1} << (to > from ? to + 1 : to - 2)) | (Bitboard{1} << ((from + to) >> 1));
+      sideSets[side] ^= rookFromTo;
+      pieceSets[rook] ^= rookFromTo;
+    }
+  }
+}
+
 // Line relation codes, single bits above the piece codes so that they
 // combine with them in the pin-line tests.
 constexpr int sameRank = 8;

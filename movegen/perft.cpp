@@ -12,7 +12,7 @@ uint64_t perft(int side, int depth, int ply) {
     Move m = moveLists[ply][i];
     makeMove(m, side);
     leaves += perft(side ^ 1, depth - 1, ply + 1);
-    makeMove(m, side);
+    unmakeMove(m, side);
     restoreWords(saved);
   }
   return leaves;

@@ -203,7 +203,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
         if (v > alpha && v < beta && pvNode)
           v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, 1, 1);
       }
-      makeMove(move, side);
+      unmakeMove(move, side);
       restoreWords(saved);
 
       // Step 11. Results obtained after a stop change nothing.

@@ -59,7 +59,7 @@ int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta) {
     ++quiesceCount;
     Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
     int v = -quiesce(childCheckers, opponent, ply + 1, -beta, -alpha);
-    makeMove(move, side);
+    unmakeMove(move, side);
     restoreWords(saved);
     if (v > best) {
       best = v;
