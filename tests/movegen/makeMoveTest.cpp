@@ -128,8 +128,8 @@ TEST(MakeMove, PromotionWithCapture) {
 }
 
 // For every move of the tree: the move keeps the board consistent (key and
-// material equal a recomputation), and make, make again and restore give
-// back every global bit for bit.
+// material equal a recomputation), and both take-backs (make again, or
+// unmake) with the saved words give back every global bit for bit.
 class MakeUnmake : public ::testing::TestWithParam<const char *> {};
 
 TEST_P(MakeUnmake, RestoresEveryGlobal) {
@@ -141,13 +141,19 @@ TEST_P(MakeUnmake, RestoresEveryGlobal) {
     PositionSnapshot before = takeSnapshot();
     for (int i = 0; i < moveCount[ply]; ++i) {
       Move m = moveLists[ply][i];
-      const SavedWords saved = saveWords();
-      makeMove(m, side);
-      ASSERT_TRUE(boardConsistent()) << moveText(m) << " in " << GetParam();
-      ASSERT_FALSE(isAttacked(kingSquare[side], side)) << moveText(m) << " leaves the king in check";
-      makeMove(m, side);
-      restoreWords(saved);
-      ASSERT_TRUE(takeSnapshot() == before) << moveText(m) << " in " << GetParam();
+      for (bool byUnmake : {false, true}) {
+        const SavedWords saved = saveWords();
+        makeMove(m, side);
+        ASSERT_TRUE(boardConsistent()) << moveText(m) << " in " << GetParam();
+        ASSERT_FALSE(isAttacked(kingSquare[side], side)) << moveText(m) << " leaves the king in check";
+        if (byUnmake)
+          unmakeMove(m, side);
+        else
+          makeMove(m, side);
+        restoreWords(saved);
+        ASSERT_TRUE(takeSnapshot() == before)
+            << moveText(m) << (byUnmake ? " unmade" : " made twice") << " in " << GetParam();
+      }
       ++checked;
     }
   });
