@@ -22,7 +22,16 @@ int generateCaptures(Bitboard checkers, int side, int ply) {
   const Bitboard seventhRank = seventhRankOf(side);
   const int epSquare = static_cast<int>(stateFlags & epSquareMask);
 
-  for (Bitboard pawns = pieceSets[pawn] & mobile; pawns;) {
+  // Only the pawns that capture, take en passant or promote give a move:
+  // the others are left out as a whole set, which keeps the order of the rest.
+  const Bitboard freePawns = pieceSets[pawn] & mobile;
+  Bitboard capturers;
+  if (side == 0)
+    capturers = (((opp >> 7) & ~aFileSquares) | ((opp >> 9) & ~(aFileSquares << 7))) & freePawns;
+  else
+    capturers = (((opp << 9) & ~aFileSquares) | ((opp << 7) & ~(aFileSquares << 7))) & freePawns;
+  if (epSquare) capturers |= pawnCaptureTargets[side ^ 1][epSquare] & freePawns;
+  for (Bitboard pawns = (capturers | seventhRank) & freePawns; pawns;) {
     int q = popLowestBit(pawns);
     Bitboard caps = pawnCaptureTargets[side][q] & opp;
     if (squareMask[q] & seventhRank) {
