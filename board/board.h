@@ -210,7 +210,8 @@ extern Bitboard pawnStepTargets[2][64];
 extern Bitboard pawnFileAhead[2][64];
 extern Bitboard passedPawnSpan[2][64];
 extern Bitboard pawnGuardZone[2][64];
-extern const int32_t pawnRankTable[8];
+// A pawn's bonus by its rank counted from its own side.
+inline constexpr int32_t pawnRankTable[8] = {0, 0, 1, 8, 16, 32, 64, 128};
 extern int32_t pawnRankBonus[2][64];
 extern int32_t knightCentreBonus[64];
 extern int32_t kingCentreBonus[64];

@@ -18,7 +18,6 @@ Bitboard pawnStepTargets[2][64];
 Bitboard pawnFileAhead[2][64];
 Bitboard passedPawnSpan[2][64];
 Bitboard pawnGuardZone[2][64];
-const int32_t pawnRankTable[8] = {0, 0, 1, 8, 16, 32, 64, 128};
 int32_t pawnRankBonus[2][64];
 int32_t knightCentreBonus[64];
 int32_t kingCentreBonus[64];

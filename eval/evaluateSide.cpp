@@ -68,7 +68,11 @@ int pawnTerms(int side, Bitboard own, Bitboard enemy, Bitboard pinned, Bitboard 
   guarded |= ((ownPawns << 1) & notAFile) | ((ownPawns >> 1) & notHFile);
 
   int score = 0;
-  for (Bitboard set = ownPawns; set;) score += pawnRankBonus[side][popLowestBit(set)];
+  // The rank bonuses (pawnRankBonus) rank by rank, Black's pawns seen from
+  // their side by reversing the ranks.
+  const Bitboard relativePawns = side == 0 ? ownPawns : __builtin_bswap64(ownPawns);
+  for (int rank = 0; rank < 8; ++rank)
+    score += pawnRankTable[rank] * popCount(relativePawns & (Bitboard{0xff} << (8 * rank)));
   score += kingZoneWeight *
            (popCount(westCaptures & occupancy & kingZone) + popCount(eastCaptures & occupancy & kingZone));
   score += 4 * (popCount(freeWest & ownPawns) + popCount(freeEast & ownPawns));
