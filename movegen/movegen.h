@@ -44,10 +44,74 @@ inline int moveCaptured(Move m) { return static_cast<int>((m >> capturedShift) &
 // Origin and destination together, 0-4095: the index of the history counts.
 inline int moveSquares(Move m) { return static_cast<int>(m & ((Move{1} << promotionShift) - 1)); }
 
+// The rook's part of a castling, which makeMove leaves out of line.
+void moveCastlingRook(int side, int kingDestination);
+
+inline uint64_t movePieceKey(int side, int code, int square) {
+  return zobristTable[pieceKeyIndex(side, code, square)];
+}
+
 // Applies a legal move by XOR. A second call with the same move and side
 // undoes every board change; the caller then restores the SavedWords it
 // took before the first call (stateFlags, moveCounters, materialScore).
-void makeMove(Move move, int side);
+// Inline: the search makes a move at every node, and a call saved and
+// restored most of the registers each time.
+inline void makeMove(Move move, int side) {
+  int from = moveFrom(move);
+  int to = moveTo(move);
+  int piece = movePiece(move);
+  int captured = moveCaptured(move);
+  uint32_t flags = stateFlags & castleRightsMask;
+
+  Bitboard fromTo = squareMask[from] ^ squareMask[to];
+  pieceSets[piece] ^= fromTo;
+  sideSets[side] ^= fromTo;
+  moveCounters += oneMoveCounters;
+  positionKey ^= movePieceKey(side, piece, from) ^ movePieceKey(side, piece, to);
+
+  if (captured) {
+    int victimSquare = to;
+    int victim = captured;
+    if (captured == enPassantPawn) {
+      victimSquare = (from & 0x38) | (to & 7);
+      victim = pawn;
+    }
+    if (captured == rook && (flags & castleRightsMask)) flags &= castleKeepMask[to];
+    Bitboard m = squareMask[victimSquare];
+    sideSets[side ^ 1] ^= m;
+    pieceSets[victim] ^= m;
+    moveCounters &= historyIndexMask;
+    positionKey ^= movePieceKey(side ^ 1, victim, victimSquare);
+    materialScore += side == 0 ? pieceValue[victim] : -pieceValue[victim];
+  }
+
+  switch (piece) {
+    case pawn:
+      if (to - from == 16 || from - to == 16) {
+        flags |= static_cast<uint32_t>(from ^ 0x18);
+      } else if (to < 8 || to >= 56) {
+        int promoted = movePromotion(move);
+        Bitboard m = squareMask[to];
+        pieceSets[pawn] ^= m;
+        pieceSets[promoted] ^= m;
+        positionKey ^= movePieceKey(side, promoted, to) ^ movePieceKey(side, pawn, to);
+        materialScore += side == 0 ? pieceValue[promoted] - 100 : 100 - pieceValue[promoted];
+      }
+      moveCounters &= historyIndexMask;
+      break;
+    case king:
+      kingSquare[side] = kingSquare[side] == from ? to : from;
+      flags &= ~castleRightsOf(side);
+      if (((from ^ to) & 3) == 2) moveCastlingRook(side, to);
+      break;
+    case rook:
+      if (flags & castleRightsMask) flags &= castleKeepMask[from];
+      break;
+    default:
+      break;
+  }
+  stateFlags = flags;
+}
 
 // Takes back makeMove(move, side) on the piece and side sets and the king
 // square only: the caller then puts back the SavedWords, the key with them.
