@@ -23,10 +23,14 @@ constinit thread_local int moveKeys[maxPly][maxMoves];
 
 // Lazy selection by victim, killer and history; the first of equal keys wins,
 // so the generator's order breaks ties. With keysFresh the keys of the last
-// pass still hold (the counts and the killer have not changed since).
-inline Move selectMove(Move *list, int *keys, int i, int count, Move killer, bool keysFresh) {
+// pass still hold (the counts and the killer have not changed since), and
+// none of them is above bound, the best key that pass found: a first move
+// that has it is the one to take, without a pass.
+inline Move selectMove(Move *list, int *keys, int i, int count, Move killer, bool keysFresh, int &bound) {
   int chosen = i, bestKey = -1;
-  if (keysFresh) {
+  if (keysFresh && keys[i] == bound) {
+    bestKey = bound;
+  } else if (keysFresh) {
     for (int j = i; j < count; ++j)
       if (keys[j] > bestKey) bestKey = keys[j], chosen = j;
   } else {
@@ -40,6 +44,7 @@ inline Move selectMove(Move *list, int *keys, int i, int count, Move killer, boo
       if (key > bestKey) bestKey = key, chosen = j;
     }
   }
+  bound = bestKey;
   Move move = list[chosen];
   list[chosen] = list[i];
   keys[chosen] = keys[i];
@@ -165,6 +170,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
   int *keys = moveKeys[ply];
   bool keysKept = false;
   uint64_t keysStamp = 0;
+  int keysBound = 0;
   bool generated = false, first = true;
   int count = 0, i = 0;
   int best = pvNode ? alpha : -mateValue - 1;
@@ -182,7 +188,8 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
         generated = true;
         if (count == 0) return checkers ? ply - mateValue : 0;
       }
-      move = selectMove(list, keys, i, count, killerMoves[ply], keysKept && keysStamp == historyChanges);
+      move = selectMove(list, keys, i, count, killerMoves[ply], keysKept && keysStamp == historyChanges,
+                        keysBound);
       keysKept = true;
       keysStamp = historyChanges;
     }
