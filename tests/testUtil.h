@@ -8,6 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "board/board.h"
 #include "movegen/movegen.h"
@@ -47,4 +48,16 @@ inline Move legalMove(const std::string &text) {
   Move move = 0;
   matchMoveText(buffer, sideToMove, move);
   return move;
+}
+
+// Plays the texts' moves from the current position, each for the side to
+// move; false at the first that names no legal move.
+inline bool playMoveTexts(const std::vector<std::string> &texts) {
+  for (const std::string &text : texts) {
+    Move move = legalMove(text);
+    if (!move) return false;
+    makeMove(move, sideToMove);
+    sideToMove ^= 1;
+  }
+  return true;
 }

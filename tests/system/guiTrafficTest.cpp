@@ -19,6 +19,7 @@
 #include "board/board.h"
 #include "movegen/movegen.h"
 #include "tests/system/systemTestUtil.h"
+#include "tests/testUtil.h"
 
 namespace {
 
@@ -49,17 +50,7 @@ struct InterfaceBoard {
   bool replay(const std::string *extra = nullptr) const {
     initBoardTables();
     if (!setupFen(setup.c_str())) return false;
-    std::vector<std::string> all = moves;
-    if (extra) all.push_back(*extra);
-    for (const std::string &m : all) {
-      char buffer[lineBufferSize] = {};
-      m.copy(buffer, lineBufferSize - 1);
-      Move move = 0;
-      if (matchMoveText(buffer, sideToMove, move) != moveTextFound) return false;
-      makeMove(move, sideToMove);
-      sideToMove ^= 1;
-    }
-    return true;
+    return playMoveTexts(moves) && (!extra || playMoveTexts({*extra}));
   }
   bool legal(const std::string &move) const { return replay(&move); }
   int side() const {

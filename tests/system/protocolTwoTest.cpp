@@ -11,6 +11,7 @@
 #include "board/board.h"
 #include "movegen/movegen.h"
 #include "tests/system/systemTestUtil.h"
+#include "tests/testUtil.h"
 
 namespace {
 
@@ -105,18 +106,7 @@ TEST(ProtocolTwo, PingIsAnsweredInOrderAndAtOnceWhilePondering) {
 bool legalAfter(const std::vector<std::string> &moves, const std::string &text) {
   initBoardTables();
   setupFen(startFen);
-  for (std::string m : moves) {
-    char buffer[lineBufferSize] = {};
-    m.copy(buffer, lineBufferSize - 1);
-    Move move = 0;
-    if (matchMoveText(buffer, sideToMove, move) != moveTextFound) return false;
-    makeMove(move, sideToMove);
-    sideToMove ^= 1;
-  }
-  char buffer[lineBufferSize] = {};
-  text.copy(buffer, lineBufferSize - 1);
-  Move move = 0;
-  return matchMoveText(buffer, sideToMove, move) == moveTextFound;
+  return playMoveTexts(moves) && legalMove(text) != 0;
 }
 
 std::string readMove(EngineSession &engine) {
