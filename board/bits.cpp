@@ -1,30 +1,28 @@
 #include "board/board.h"
 
 Bitboard squareMask[64];
+// Both tables are filled two entries at a time from the entry for half the
+// value, through a plain pointer (each std::array subscript is a call that
+// the compile-time evaluator counts): about a tenth of clang's default limit
+// on evaluation steps, where a bit-by-bit loop for every entry went past it.
 constexpr std::array<int8_t, 65536> lowBitIndex16 = [] {
   std::array<int8_t, 65536> table{};
-  for (uint32_t v = 0; v < 65536; ++v) {
-    int index = -1;
-    if (v) {
-      uint32_t rest = v;
-      for (;;) {
-        ++index;
-        uint32_t out = rest & 1;
-        rest >>= 1;
-        if (out) break;
-      }
-    }
-    table[v] = static_cast<int8_t>(index);
+  int8_t *entry = table.data();
+  entry[0] = -1;
+  for (uint32_t half = 1; half < 32768; ++half) {
+    entry[2 * half] = static_cast<int8_t>(entry[half] + 1);
+    entry[2 * half + 1] = 0;
   }
   return table;
 }();
 
 constexpr std::array<uint8_t, 65536> bitCount16 = [] {
   std::array<uint8_t, 65536> table{};
-  for (uint32_t v = 0; v < 65536; ++v) {
-    uint8_t count = 0;
-    for (uint32_t rest = v; rest; rest &= rest - 1) ++count;
-    table[v] = count;
+  uint8_t *entry = table.data();
+  entry[1] = 1;
+  for (uint32_t half = 1; half < 32768; ++half) {
+    entry[2 * half] = entry[half];
+    entry[2 * half + 1] = static_cast<uint8_t>(entry[half] + 1);
   }
   return table;
 }();
