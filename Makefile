@@ -45,7 +45,7 @@ endef
 REFEREE_DIR := tools/referee
 
 .PHONY: all build run test test-long test-sanitize test-tsan deps-build deps-test deps-match referee-deps install uninstall \
-        bench format book match fuzz clean
+        bench format book match fuzz fuzz-build clean
 
 all: build
 
@@ -82,7 +82,11 @@ build: deps-build
 run: build
 	./$(BUILD_DIR)/kestrova
 
+# Where clang++ is there, the fuzz targets are built too (not run), so that
+# code only clang refuses is seen at once.
 test: deps-test build referee-deps
+	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-build; \
+	else echo "clang++ not found: the fuzz targets are not built (make fuzz-build installs it)"; fi
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE long
 	tools/valgrindSession.sh $(BUILD_DIR)/kestrova
 
@@ -130,13 +134,15 @@ book: build deps-match referee-deps
 match: build deps-match referee-deps
 	node $(REFEREE_DIR)/referee.js --engine ./$(BUILD_DIR)/kestrova $(MATCH_ARGS)
 
-# Each target runs FUZZ_SECONDS on the committed corpus; new inputs go to
-# $(FUZZ_DIR)/corpus/<target>, a failing input to $(FUZZ_DIR)/<target>-crash-*.
-fuzz:
+fuzz-build:
 	$(call ensure_packages,$(FUZZ_PACKAGES))
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DKESTROVA_FUZZ=ON \
 	  -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
 	cmake --build $(FUZZ_DIR) -j $(JOBS) --target $(FUZZ_TARGETS)
+
+# Each target runs FUZZ_SECONDS on the committed corpus; new inputs go to
+# $(FUZZ_DIR)/corpus/<target>, a failing input to $(FUZZ_DIR)/<target>-crash-*.
+fuzz: fuzz-build
 	@for t in $(FUZZ_TARGETS); do \
 	  case $$t in fenFuzz) len=1024;; moveFuzz) len=255;; *) len=4096;; esac; \
 	  mkdir -p $(FUZZ_DIR)/corpus/$$t; \
