@@ -10,6 +10,7 @@ ARCH_OPTION := -DKESTROVA_PORTABLE=$(if $(PORTABLE),ON,OFF)
 SANITIZE_DIR ?= build-sanitize
 TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
+MEMCHECK_DIR ?= build-memcheck
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -45,7 +46,7 @@ endef
 REFEREE_DIR := tools/referee
 
 .PHONY: all build run test test-long test-sanitize test-tsan deps-build deps-test deps-match referee-deps install uninstall \
-        bench format book match fuzz fuzz-build clean
+        bench format book match fuzz fuzz-build memcheck-build clean
 
 all: build
 
@@ -84,11 +85,21 @@ run: build
 
 # Where clang++ is there, the fuzz targets are built too (not run), so that
 # code only clang refuses is seen at once.
-test: deps-test build referee-deps
+test: deps-test build referee-deps memcheck-build
 	@if command -v clang++ >/dev/null 2>&1; then $(MAKE) --no-print-directory fuzz-build; \
 	else echo "clang++ not found: the fuzz targets are not built (make fuzz-build installs it)"; fi
 	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) -LE long
-	tools/valgrindSession.sh $(BUILD_DIR)/kestrova
+	tools/valgrindSession.sh $(MEMCHECK_DIR)/kestrova
+
+# The engine that plays the memcheck game: generic x86-64 code, whatever
+# PORTABLE says, because valgrind executes only the instruction sets it knows
+# (Debian 12's stops at the first AVX-512 instruction that -march=native
+# brings on processors that have it). No profile is needed for that game;
+# the line tables make memcheck's reports point at source lines.
+memcheck-build: deps-build
+	cmake -S . -B $(MEMCHECK_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_PORTABLE=ON \
+	  -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
+	cmake --build $(MEMCHECK_DIR) -j $(JOBS) --target kestrova
 
 test-long: deps-test build referee-deps
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
@@ -175,4 +186,4 @@ uninstall:
 	rmdir $(DESTDIR)$(PREFIX)/share/games/kestrova 2>/dev/null || true
 
 clean:
-	rm -rf $(BUILD_DIR) $(TRAINING_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(TRAINING_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(MEMCHECK_DIR)
