@@ -73,9 +73,9 @@ int onSetboard(char *line) {
 
 // Thinking needs a depth limit the per-ply tables can hold.
 int onSd(char *line) {
-  int depth = maxDepth;
+  int depth = depthSetting;
   readSetting(line, 3, depth);
-  maxDepth = clampDepth(depth);
+  depthSetting = clampDepth(depth);
   return resultNone;
 }
 

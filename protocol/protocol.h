@@ -9,7 +9,7 @@
 #include "search/search.h"
 
 // ---------------------------------------------------------------------------
-// Settings (plain globals; the clock and depth settings belong to the search)
+// Settings (plain globals)
 extern int engineSide;  // 0 White, 1 Black, -1 none (force mode)
 extern int levelBase;
 extern int postMode;
@@ -17,6 +17,15 @@ extern int ponderMode;
 extern int gameOver;         // the last game move ended the game: no thinking until new, setboard or go
 extern int announceResults;  // print the result line of a game-ending move (xboard; UCI has none)
 extern int fixedDepthMode;   // -sd on the command line: the depth limits thinking, not the clock
+
+// The clock and depth settings, from which each search's limits are built
+// (xboardLimits; the UCI front end takes the depth and the -sd mode).
+constexpr int defaultDepthSetting = 32;
+constexpr int defaultClockCentis = 30000;
+extern int depthSetting;         // "sd" and -sd: the deepest iteration
+extern int timeLeft;             // "time": centiseconds on the engine's clock
+extern int movesPerSession;      // "level": moves per time control, 0 for the whole game
+extern int64_t incrementMillis;  // "level": the increment per move
 // Fixed time per move from "st", in milliseconds; 0 for none, when the clock
 // and the increment share out the time.
 extern int64_t moveTimeMillis;
@@ -142,6 +151,10 @@ int think(int ponder);
 // playing or printing it (the thinking lines are printed as posted).
 Move chooseMove(int ponder);
 void printIteration(const IterationReport &report);
+// The limits of an xboard search from the settings above, for the engine's
+// own move or, withoutClock, for pondering and analysis: those end by input,
+// on a clock that never runs out.
+SearchLimits xboardLimits(bool withoutClock);
 // Analysis: thinks on the current position until input comes or the search
 // cannot go deeper, posting its lines; plays and prints no move.
 void analyse();

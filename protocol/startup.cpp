@@ -17,7 +17,7 @@ int applySd(int argc, char **argv) {
   int taken = 0;
   if (taken < argc && !isSetting(argv[taken])) {
     int depth = 0;
-    if (std::sscanf(argv[taken], "%d", &depth) == 1) maxDepth = clampDepth(depth);
+    if (std::sscanf(argv[taken], "%d", &depth) == 1) depthSetting = clampDepth(depth);
     ++taken;
   }
   if (taken == 1 && taken < argc && !isSetting(argv[taken])) {

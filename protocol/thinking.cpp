@@ -23,7 +23,24 @@ int protocolScore(int score) {
   return score > 0 ? 100000 + moves : -100000 - moves;
 }
 
+// The moves left in this session of the clock, the current one included,
+// and one more: a session's last move still keeps a reserve.
+int64_t sessionMovesToGo() {
+  int movesDone = fullMovesDone();
+  return movesPerSession > 0 ? int64_t{movesPerSession} - movesDone % movesPerSession + 1 : defaultMovesToGo;
+}
+
 }  // namespace
+
+SearchLimits xboardLimits(bool withoutClock) {
+  SearchLimits limits;
+  limits.depth = depthSetting;
+  limits.clockMs = withoutClock ? unlimitedClockMs : int64_t{timeLeft} * 10;
+  limits.movesToGo = sessionMovesToGo();
+  limits.incrementMs = incrementMillis;
+  if (moveTimeMillis > 0 && !withoutClock) limits.moveTimeMs = moveTimeMillis;
+  return limits;
+}
 
 void printIteration(const IterationReport &report) {
   if (!postMode) return;
@@ -36,8 +53,7 @@ void printIteration(const IterationReport &report) {
 
 Move chooseMove(int ponder) {
   const int side = sideToMove;
-  if (!startThinking(ponder)) return 0;
-  if (moveTimeMillis > 0 && !ponder) setMoveTime(static_cast<uint64_t>(moveTimeMillis));
+  if (!startThinking(xboardLimits(ponder))) return 0;
   if (bookActive && !ponder) {
     // The draw among the book lines varies from game to game.
     std::srand(static_cast<unsigned>(thinkStart));
@@ -56,12 +72,11 @@ Move chooseMove(int ponder) {
 void analyse() {
   // Without a clock and as deep as the search goes; the lines are posted as
   // the iterations end, and no move is played.
-  int depth = maxDepth;
-  maxDepth = maxDepthLimit;
+  SearchLimits limits = xboardLimits(true);
+  limits.depth = maxDepthLimit;
   thinkingKind = thinkingAnalysis;
-  if (startThinking(1)) deepenSearch();
+  if (startThinking(limits)) deepenSearch();
   thinkingKind = thinkingOwnMove;
-  maxDepth = depth;
 }
 
 int think(int ponder) {
@@ -83,7 +98,7 @@ int think(int ponder) {
   printMove(move);
   std::printf("\n");
   if (postMode) {
-    int d = iterationDepth < maxDepth ? iterationDepth : maxDepth;
+    int d = iterationDepth < depthSetting ? iterationDepth : depthSetting;
     if (d > maxPly - 1) d = maxPly - 1;
     uint32_t elapsed = thinkElapsed;
     uint32_t nodes = static_cast<uint32_t>(nodeCount + quiesceCount);

@@ -8,7 +8,7 @@
 
 namespace {
 
-struct GoLimits {
+struct GoCommand {
   int64_t clock[2] = {-1, -1};  // wtime, btime
   int64_t increment[2] = {0, 0};
   int64_t movesToGo = 0;
@@ -20,7 +20,7 @@ struct GoLimits {
 };
 
 // The search in progress, as the poll sees it.
-GoLimits active;
+GoCommand active;
 bool pondering = false;  // go ponder, before ponderhit
 bool stopAsked = false;
 bool quitAsked = false;
@@ -52,8 +52,8 @@ bool isGoKeyword(const char *word) {
 
 // Every word of the line; a bad value is reported and left out, so that
 // the search still runs and still answers.
-GoLimits readGo(char *cursor) {
-  GoLimits limits;
+GoCommand readGo(char *cursor) {
+  GoCommand limits;
   struct Field {
     const char *word;
     int64_t *value;
@@ -111,23 +111,32 @@ GoLimits readGo(char *cursor) {
   return limits;
 }
 
-// The time rules for the side to move, from the moment of the go; none
-// when -sd fixed the depth, nor for a search told to go on without end.
-void applyTimeLimits(const GoLimits &limits) {
-  if (limits.infinite) return;
-  int side = sideToMove;
-  if (limits.moveTime >= 0) {
-    setMoveTime(static_cast<uint64_t>(limits.moveTime));
-  } else if (fixedDepthMode) {
-    return;
-  } else if (limits.clock[side] >= 0) {
-    setTimeLimits(limits.clock[side], limits.movesToGo > 0 ? limits.movesToGo + 1 : 32,
-                  limits.increment[side]);
-  } else if (!limits.depth && !limits.nodes) {
-    // No limit at all: the engine's own clock settings, as in xboard
-    // before any time command.
-    setTimeLimits(int64_t{timeLeft} * 10, 32, incrementMillis);
+// The search's limits for the side to move: the words of the go, the depth
+// setting (-sd), and without any limit the engine's own clock settings, as
+// in xboard before any time command. With -sd only a move time takes the
+// place of the clock.
+SearchLimits searchLimits(const GoCommand &go) {
+  SearchLimits limits;
+  if (go.depth > 0)
+    limits.depth = clampDepth(static_cast<int>(go.depth > maxDepthLimit ? maxDepthLimit : go.depth));
+  else if (go.infinite && !fixedDepthMode)
+    limits.depth = maxDepthLimit;
+  else
+    limits.depth = depthSetting;
+  limits.infinite = go.infinite;
+  limits.ponder = go.ponder;
+  if (go.nodes > 0) limits.nodes = static_cast<uint64_t>(go.nodes);
+  const int side = sideToMove;
+  if (go.moveTime >= 0) {
+    limits.moveTimeMs = go.moveTime;
+  } else if (!fixedDepthMode && go.clock[side] >= 0) {
+    limits.clockMs = go.clock[side];
+    limits.movesToGo = go.movesToGo > 0 ? go.movesToGo + 1 : defaultMovesToGo;
+    limits.incrementMs = go.increment[side];
+  } else if (!fixedDepthMode && !go.depth && !go.nodes) {
+    limits.clockMs = int64_t{defaultClockCentis} * 10;
   }
+  return limits;
 }
 
 void formatMoveWord(char *out, Move move) {
@@ -162,8 +171,7 @@ void serveLine(char *line) {
   } else if (firstWordIs(line, "ponderhit")) {
     if (pondering) {
       pondering = false;
-      applyTimeLimits(active);
-      if (active.nodes > 0) nodeLimit = static_cast<uint64_t>(active.nodes);
+      ponderHit();
     }
   } else {
     keepForAfterSearch(line);
@@ -231,18 +239,9 @@ bool uciGo(char *cursor) {
   stopAsked = quitAsked = false;
   reportedBest = reportedPonder = 0;
   const int side = sideToMove;
-  const int savedDepth = maxDepth;
-  if (active.depth > 0)
-    maxDepth = clampDepth(static_cast<int>(active.depth > maxDepthLimit ? maxDepthLimit : active.depth));
-  else if (active.infinite && !fixedDepthMode)
-    maxDepth = maxDepthLimit;
 
   Move best = 0, ponder = 0;
-  if (startThinking(1)) {
-    if (!active.ponder) {
-      applyTimeLimits(active);
-      if (active.nodes > 0) nodeLimit = static_cast<uint64_t>(active.nodes);
-    }
+  if (startThinking(searchLimits(active))) {
     if (Move bookMove = chooseUciBookMove(side)) {
       // The next search tries it first at the root, as it would its own best move.
       principalLine[0][0] = best = bookMove;
@@ -257,7 +256,6 @@ bool uciGo(char *cursor) {
     // No legal move: the answer is the null move, when an answer is due.
     waitForRelease();
   }
-  maxDepth = savedDepth;
   pondering = false;
   if (quitAsked) return false;
   printBestMove(best, ponder);

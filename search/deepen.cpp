@@ -3,24 +3,15 @@
 
 namespace {
 
-constexpr int64_t ponderClock = 99999999;
-
 constinit thread_local Bitboard rootCheckers;
 constinit thread_local Move rootFirstLegal;
-
-// The moves left in this session of the clock, the current one included,
-// and one more: a session's last move still keeps a reserve.
-int64_t sessionMovesToGo() {
-  int movesDone = fullMovesDone();
-  return movesPerSession > 0 ? int64_t{movesPerSession} - movesDone % movesPerSession + 1 : 32;
-}
+SearchLimits limits;  // of the current search
 
 // Iterative deepening. Returns true when at least one iteration counts, so
 // that principalLine[0][0] is a move searched now and not one left over.
 bool deepen(int side, Bitboard checkers) {
-  const int depthLimit = maxDepth < maxPly - 1 ? maxDepth : maxPly - 1;
   iterationDepth = 1;
-  if (depthLimit < 1) {
+  if (iterationLimit < 1) {
     iterationDepth = 0;
     return false;
   }
@@ -42,17 +33,15 @@ bool deepen(int side, Bitboard checkers) {
     if (stopFlag) break;
     if (elapsed > softLimit / 2) break;
     if (nodeLimit && nodeCount + quiesceCount + helperNodes() >= nodeLimit) break;
-    if (++iterationDepth > depthLimit) break;
+    if (++iterationDepth > iterationLimit) break;
   }
   return iterationDepth > 0;
 }
 
-}  // namespace
-
-// The clock shared out over the moves to go plus the increment; the hard
-// limit is a fifth of the clock, or three tenths with an increment. A clock
-// reported below zero counts as empty instead of wrapping to an endless
-// budget.
+// The time rules: the clock shared out over the moves to go plus the
+// increment; the hard limit is a fifth of the clock, or three tenths with
+// an increment. A clock reported below zero counts as empty instead of
+// wrapping to an endless budget.
 void setTimeLimits(int64_t clockMs, int64_t movesToGo, int64_t incrementMs) {
   if (clockMs < 0) clockMs = 0;
   if (movesToGo < 1) movesToGo = 1;
@@ -62,14 +51,29 @@ void setTimeLimits(int64_t clockMs, int64_t movesToGo, int64_t incrementMs) {
   hardLimit = hard < 0 ? 0 : static_cast<uint64_t>(hard);
 }
 
-// The soft limit only decides whether another iteration starts; at twice
-// the budget it lets them start until the hard limit has run out.
+// A fixed time for the move: the soft limit only decides whether another
+// iteration starts, and at twice the budget it lets them start until the
+// hard limit has run out.
 void setMoveTime(uint64_t ms) {
   hardLimit = ms;
   softLimit = 2 * ms;
 }
 
-int startThinking(int ponder) {
+// Without a clock (searching on, or pondering before the ponderhit) the
+// search runs on one that never runs out.
+void applyLimits(bool pondering) {
+  if (limits.infinite || pondering)
+    setTimeLimits(unlimitedClockMs, defaultMovesToGo, 0);
+  else if (limits.moveTimeMs >= 0)
+    setMoveTime(static_cast<uint64_t>(limits.moveTimeMs));
+  else
+    setTimeLimits(limits.clockMs, limits.movesToGo, limits.incrementMs);
+  nodeLimit = pondering ? 0 : limits.nodes;
+}
+
+}  // namespace
+
+int startThinking(const SearchLimits &searchLimits) {
   const int side = sideToMove;
   rootCheckers = checkersOf(kingSquare[side], side);
   iterationScore[0] = 0;
@@ -79,8 +83,9 @@ int startThinking(int ponder) {
   nodeCount = 0;
   quiesceCount = 0;
   thinkElapsed = 0;
-  nodeLimit = 0;
-  setTimeLimits((ponder ? ponderClock : int64_t{timeLeft}) * 10, sessionMovesToGo(), incrementMillis);
+  limits = searchLimits;
+  iterationLimit = limits.depth < maxPly - 1 ? limits.depth : maxPly - 1;
+  applyLimits(limits.ponder);
   thinkStart = nowMillis();
 
   // The search must never be asked for a move that does not exist.
@@ -88,6 +93,8 @@ int startThinking(int ponder) {
   rootFirstLegal = moveCount[0] ? moveLists[0][0] : 0;
   return moveCount[0];
 }
+
+void ponderHit() { applyLimits(false); }
 
 Move deepenSearch() {
   startHelpers();
@@ -100,4 +107,4 @@ Move deepenSearch() {
   return rootFirstLegal;
 }
 
-Move findMove(int ponder) { return startThinking(ponder) ? deepenSearch() : 0; }
+Move findMove(const SearchLimits &searchLimits) { return startThinking(searchLimits) ? deepenSearch() : 0; }

@@ -82,12 +82,16 @@ extern constinit thread_local uint64_t nodeCount;
 extern constinit thread_local uint64_t quiesceCount;
 
 extern std::atomic<int> stopFlag;
+// What the current search's limits come to, set when it starts (and at a
+// ponderhit) by the search alone: milliseconds since thinkStart for the time
+// rules, the node budget (0: none) checked where the clock is polled and
+// before an iteration starts, and the deepest iteration that fits the
+// per-ply tables.
 extern uint64_t softLimit;
 extern uint64_t hardLimit;
 extern uint64_t thinkStart;
-// A budget of full-width plus quiescence nodes (0: none), checked where the
-// clock is polled and before an iteration starts; the helpers count too.
 extern uint64_t nodeLimit;
+extern int iterationLimit;
 extern constinit thread_local int scoreDropped;
 extern constinit thread_local int iterationDepth;
 extern constinit thread_local int iterationScore[maxPly];
@@ -100,15 +104,40 @@ int quiesce(Bitboard checkers, int side, int ply, int alpha, int beta);
 int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta);
 
 // ---------------------------------------------------------------------------
-// Limits: the clock and depth settings that the protocol commands set.
+// Limits: what one search may spend. Each front end builds them from its
+// own commands for every search and hands them over when the search starts;
+// the search keeps its copy and nothing else changes them while it runs.
 
-extern int maxDepth;
-extern int timeLeft;  // centiseconds on the engine's clock
-extern int movesPerSession;
-extern int64_t incrementMillis;  // the increment per move
 constexpr int minDepthLimit = 1;
 constexpr int maxDepthLimit = 63;
 int clampDepth(int depth);
+// The moves the clock is shared out over when its time control names none.
+constexpr int defaultMovesToGo = 32;
+// A clock that never runs out in practice, for searches without a clock.
+constexpr int64_t unlimitedClockMs = 999999990;
+
+struct SearchLimits {
+  int depth = maxDepthLimit;  // the deepest iteration (0: none, the first legal move is played)
+  // The time rules' input: the clock of the side to move, the increment per
+  // move and the moves to go (one more than the moves left before the next
+  // time control).
+  int64_t clockMs = unlimitedClockMs;
+  int64_t incrementMs = 0;
+  int64_t movesToGo = defaultMovesToGo;
+  int64_t moveTimeMs = -1;  // a fixed budget for the move instead of the clock's share; -1: none
+  uint64_t nodes = 0;       // full-width plus quiescence nodes, the helpers' too; 0: no budget
+  // Until told to stop: no clock, whatever the one above says (the node
+  // budget still counts).
+  bool infinite = false;
+  // On the opponent's time, until ponderHit: no clock and no node budget
+  // until then, and from then on the ones above, counted from the start.
+  bool ponder = false;
+  // The root moves to search (0: every legal move) and the number of best
+  // lines to find; the search does not read them yet.
+  int rootMoveCount = 0;
+  Move rootMoves[maxMoves] = {};
+  int lines = 1;
+};
 
 uint64_t nowMillis();  // a monotonic clock
 
@@ -136,26 +165,19 @@ extern SearchHooks searchHooks;
 extern uint32_t thinkElapsed;  // milliseconds spent by the last search
 
 // Thinking in two steps, so that the front end can play a book move in
-// between: startThinking resets the counters, sets the time limits and
-// starts the clock for sideToMove (ponder: without a time limit), clears the
-// node budget, and returns its number of legal moves
-// (0: there is nothing to search); deepenSearch then runs iterative
-// deepening and returns the move to play.
-int startThinking(int ponder);
+// between: startThinking resets the counters, takes the limits and starts
+// the clock for sideToMove, and returns its number of legal moves (0: there
+// is nothing to search); deepenSearch then runs iterative deepening and
+// returns the move to play.
+int startThinking(const SearchLimits &limits);
 Move deepenSearch();
-
-// The time rules, for a clock of clockMs with movesToGo moves to share it
-// (one more than the moves left before the next time control) and an
-// increment per move. startThinking applies them to the clock settings; a
-// front end with other limits sets them after it, before deepenSearch or
-// while the search runs (thinkStart stays).
-void setTimeLimits(int64_t clockMs, int64_t movesToGo, int64_t incrementMs);
-// A fixed budget for the move instead of the clock's share: new iterations
-// start until it is spent.
-void setMoveTime(uint64_t ms);
+// A pondering search becomes a search of the engine's own move: the clock
+// and the node budget of its limits apply from now on (thinkStart stays).
+// Only from the main thread, during the search or between its two steps.
+void ponderHit();
 
 // Both steps at once; 0 when the side to move has no move.
-Move findMove(int ponder);
+Move findMove(const SearchLimits &limits);
 
 // The game moved plies on (one unless a caller held several back): the
 // killer table is indexed by ply from the root, and the history counts

@@ -18,17 +18,13 @@ uint64_t softLimit;
 uint64_t hardLimit;
 uint64_t thinkStart;
 uint64_t nodeLimit;
+int iterationLimit;
 constinit thread_local int scoreDropped;
 constinit thread_local int iterationDepth;
 constinit thread_local int iterationScore[maxPly];
 
 uint32_t thinkElapsed;
 SearchHooks searchHooks = {nullptr, nullptr};
-
-int maxDepth = 32;
-int timeLeft = 30000;
-int movesPerSession = 0;
-int64_t incrementMillis = 0;
 
 int clampDepth(int depth) {
   return depth < minDepthLimit ? minDepthLimit : depth > maxDepthLimit ? maxDepthLimit : depth;

@@ -70,9 +70,8 @@ void helperSearch() {
   evalCount = 0;
   const int side = sideToMove;
   const Bitboard checkers = checkersOf(kingSquare[side], side);
-  const int depthLimit = maxDepth < maxPly - 1 ? maxDepth : maxPly - 1;
   iterationScore[0] = 0;
-  for (int depth = 1; depth <= depthLimit && !stopFlag.load(std::memory_order_relaxed); ++depth) {
+  for (int depth = 1; depth <= iterationLimit && !stopFlag.load(std::memory_order_relaxed); ++depth) {
     if (skipsDepth(helperIndex, depth)) continue;
     iterationDepth = depth;
     scoreDropped = 0;

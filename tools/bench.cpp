@@ -95,10 +95,8 @@ int main(int argc, char **argv) {
     }
     searchHooks.iterationDone = noteIteration;
   }
-  timeLeft = 99999999;
-  movesPerSession = 0;
-  incrementMillis = 0;
-  maxDepth = depth;
+  SearchLimits limits;
+  limits.depth = depth;
   uint64_t total = 0;
   uint64_t start = nowMillis();
   int index = 0;
@@ -108,7 +106,7 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "bench position %d refused: %s\n", index, fen);
       return 1;
     }
-    findMove(0);
+    findMove(limits);
     uint64_t nodes = nodeCount + quiesceCount;
     total += nodes;
     std::printf("%2d %12llu  %s\n", index, static_cast<unsigned long long>(nodes), fen);

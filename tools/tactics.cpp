@@ -42,11 +42,9 @@ int main(int argc, char **argv) {
     return 2;
   }
   initBoardTables();
-  movesPerSession = 0;
-  incrementMillis = 0;
-  maxDepth = maxDepthLimit;
   // The soft limit is a 32nd of the clock; an iteration past it is stopped.
-  timeLeft = milliseconds * 32 / 10;
+  SearchLimits limits;
+  limits.clockMs = int64_t{milliseconds * 32 / 10} * 10;
   int solved = 0, total = 0;
   char buffer[1024];
   while (std::fgets(buffer, sizeof buffer, suite)) {
@@ -64,7 +62,7 @@ int main(int argc, char **argv) {
       continue;
     }
     ++total;
-    Move played = findMove(0);
+    Move played = findMove(limits);
     char playedText[8];
     formatMove(played, playedText);
     bool hit = false;

@@ -28,18 +28,18 @@ const char bookText[] =
     "1.d4 d5 2.c4 e6 3.Nc3 Nf6 *\n";
 
 struct Settings {
-  int engineSide, maxDepth, timeLeft, movesPerSession, levelBase;
+  int engineSide, depthSetting, timeLeft, movesPerSession, levelBase;
   int64_t incrementMillis, moveTimeMillis;
   int postMode, ponderMode, bookActive, gameOver, protocolVersion, analyzeMode;
   uint32_t historyOffset;
 
   void take() {
-    *this = {::engineSide,      ::maxDepth,        ::timeLeft,    ::movesPerSession, ::levelBase,
+    *this = {::engineSide,      ::depthSetting,    ::timeLeft,    ::movesPerSession, ::levelBase,
              ::incrementMillis, ::moveTimeMillis,  ::postMode,    ::ponderMode,      ::bookActive,
              ::gameOver,        ::protocolVersion, ::analyzeMode, ::historyOffset};
   }
   void put() const {
-    ::engineSide = engineSide, ::maxDepth = maxDepth, ::timeLeft = timeLeft;
+    ::engineSide = engineSide, ::depthSetting = depthSetting, ::timeLeft = timeLeft;
     ::movesPerSession = movesPerSession, ::levelBase = levelBase, ::incrementMillis = incrementMillis;
     ::moveTimeMillis = moveTimeMillis, ::protocolVersion = protocolVersion, ::analyzeMode = analyzeMode;
     ::postMode = postMode, ::ponderMode = ponderMode, ::bookActive = bookActive, ::gameOver = gameOver;
@@ -73,7 +73,7 @@ void checkGame() {
   uint32_t index = moveCounters & historyIndexMask;
   FUZZ_CHECK(index < keyHistorySize - maxPly);
   FUZZ_CHECK(keyHistory[index] == fullKey(side));
-  FUZZ_CHECK(maxDepth >= minDepthLimit && maxDepth <= maxDepthLimit);
+  FUZZ_CHECK(depthSetting >= minDepthLimit && depthSetting <= maxDepthLimit);
   FUZZ_CHECK(engineSide >= -1 && engineSide <= 1);
   checkBookCounts();
 }

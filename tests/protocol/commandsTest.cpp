@@ -15,18 +15,12 @@ struct SettingCase {
 
 TEST_F(Commands, NumbersAreReadFromTheirFixedPlace) {
   const SettingCase cases[] = {
-      {"sd 7\n", &maxDepth, 7},
-      {"sd x\n", &maxDepth, 32},
-      {"sd\n", &maxDepth, 32},
-      {"sd", &maxDepth, 32},  // a piece without newline: nothing past its end is read
-      {"sd 0\n", &maxDepth, 1},
-      {"sd -3\n", &maxDepth, 1},
-      {"sd 64\n", &maxDepth, 63},
-      {"sd 63\n", &maxDepth, 63},
-      {"sdx7\n", &maxDepth, 7},  // the argument stands after the word and one character
-      {"time 6000\n", &timeLeft, 6000},
-      {"time\n", &timeLeft, 30000},
-      {"time -\n", &timeLeft, 30000},
+      {"sd 7\n", &depthSetting, 7},     {"sd x\n", &depthSetting, 32}, {"sd\n", &depthSetting, 32},
+      {"sd", &depthSetting, 32},  // a piece without newline: nothing past its end is read
+      {"sd 0\n", &depthSetting, 1},     {"sd -3\n", &depthSetting, 1}, {"sd 64\n", &depthSetting, 63},
+      {"sd 63\n", &depthSetting, 63},   {"sdx7\n", &depthSetting, 7},  // the argument stands after the word
+                                                                       // and one character
+      {"time 6000\n", &timeLeft, 6000}, {"time\n", &timeLeft, 30000},  {"time -\n", &timeLeft, 30000},
   };
   for (const SettingCase &c : cases) {
     resetGame();
@@ -76,6 +70,34 @@ TEST_F(Commands, StSetsTheTimePerMove) {
     EXPECT_EQ(moveTimeMillis, millis) << line;
   }
   moveTimeMillis = 0;
+}
+
+// The limits of the engine's own search follow the settings; pondering and
+// analysis run without a clock.
+TEST_F(Commands, SearchLimitsFollowTheSettings) {
+  run("sd 9\n");
+  run("time 6000\n");
+  run("level 40 5 2\n");
+  // Two moves played: this session's 40 moves less the two done, and one more.
+  ASSERT_NE(playText("e2e4"), 0u);
+  ASSERT_NE(playText("e7e5"), 0u);
+  ASSERT_NE(playText("g1f3"), 0u);
+  ASSERT_NE(playText("b8c6"), 0u);
+  SearchLimits own = xboardLimits(false);
+  EXPECT_EQ(own.depth, 9);
+  EXPECT_EQ(own.clockMs, 60000);
+  EXPECT_EQ(own.movesToGo, 40 - 2 + 1);
+  EXPECT_EQ(own.incrementMs, 2000);
+  EXPECT_EQ(own.moveTimeMs, -1);
+  EXPECT_EQ(own.nodes, 0u);
+  run("level 0 5 0\n");
+  EXPECT_EQ(xboardLimits(false).movesToGo, defaultMovesToGo);
+  run("st 3\n");
+  EXPECT_EQ(xboardLimits(false).moveTimeMs, 3000);
+  const SearchLimits pondering = xboardLimits(true);
+  EXPECT_EQ(pondering.clockMs, unlimitedClockMs);
+  EXPECT_EQ(pondering.moveTimeMs, -1);
+  EXPECT_EQ(pondering.depth, 9);
 }
 
 TEST_F(Commands, SwitchesAndTheirResults) {
@@ -139,7 +161,7 @@ TEST_F(Commands, IgnoredWordsChangeNothing) {
   }
   EXPECT_EQ(positionKey, key);
   EXPECT_EQ(sideToMove, 1);
-  EXPECT_EQ(maxDepth, 32);
+  EXPECT_EQ(depthSetting, 32);
   EXPECT_EQ(timeLeft, 30000);
 }
 

@@ -24,7 +24,7 @@ class GameControlTest : public ::testing::Test {
 
   static void resetGame() {
     engineSide = 1;
-    maxDepth = 32;
+    depthSetting = 32;
     timeLeft = 30000;
     movesPerSession = 0;
     levelBase = 5;

@@ -12,19 +12,18 @@ class SearchTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { initBoardTables(); }
   void SetUp() override {
-    timeLeft = 99999999;
-    movesPerSession = 0;
-    incrementMillis = 0;
     std::memset(killerMoves, 0, sizeof killerMoves);
     std::memset(historyCounts, 0, sizeof historyCounts);
     std::memset(principalLine, 0, sizeof principalLine);
   }
-  void TearDown() override {
-    timeLeft = 30000;
-    maxDepth = 32;
-    ASSERT_EQ(setupFen(startFen), 1);
-  }
+  void TearDown() override { ASSERT_EQ(setupFen(startFen), 1); }
   static void setUp(const char *fen) { ASSERT_EQ(setupFen(fen), 1) << fen; }
+  // Without a clock, to the depth.
+  static Move searchTo(int depth) {
+    SearchLimits limits;
+    limits.depth = depth;
+    return findMove(limits);
+  }
   static Move find(const char *text) {
     Move move = legalMove(text);
     if (!move) ADD_FAILURE() << "no legal move " << text;
@@ -44,8 +43,7 @@ TEST_F(SearchTest, MatesAreScoredByTheirDistance) {
   };
   for (const Case &c : cases) {
     setUp(c.fen);
-    maxDepth = 4;
-    Move move = findMove(0);
+    Move move = searchTo(4);
     EXPECT_EQ(moveText(move), c.move) << c.fen;
     EXPECT_EQ(iterationScore[iterationDepth], c.score) << c.fen;
     // A mate within the depth ends the deepening at once.
@@ -53,8 +51,7 @@ TEST_F(SearchTest, MatesAreScoredByTheirDistance) {
   }
   // Mate in two: the rook cuts the king off, then mates.
   setUp("7k/8/5K2/8/8/8/8/6R1 w - - 0 1");
-  maxDepth = 6;
-  findMove(0);
+  searchTo(6);
   EXPECT_EQ(iterationScore[iterationDepth], 31997);
 }
 
@@ -118,13 +115,12 @@ TEST_F(SearchTest, NullMoveOnlyWhereAllowed) {
 // previous best move goes first.
 TEST_F(SearchTest, RootSearchesThePreviousBestMoveFirst) {
   setUp("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
-  maxDepth = 1;
-  EXPECT_EQ(moveText(findMove(0)), "a1a8");
+  EXPECT_EQ(moveText(searchTo(1)), "a1a8");
   principalLine[0][0] = find("b1b8");
-  EXPECT_EQ(moveText(findMove(0)), "b1b8");
+  EXPECT_EQ(moveText(searchTo(1)), "b1b8");
   // A move that is not legal here is not searched first.
   principalLine[0][0] = 0x870c;
-  EXPECT_EQ(moveText(findMove(0)), "a1a8");
+  EXPECT_EQ(moveText(searchTo(1)), "a1a8");
 }
 
 TEST_F(SearchTest, SearchLeavesThePositionAsItFoundIt) {
@@ -133,10 +129,9 @@ TEST_F(SearchTest, SearchLeavesThePositionAsItFoundIt) {
                         "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3"};
   for (const char *fen : fens) {
     setUp(fen);
-    maxDepth = 5;
     PositionSnapshot before = takeSnapshot();
     int side = sideToMove;
-    EXPECT_NE(findMove(0), 0u);
+    EXPECT_NE(searchTo(5), 0u);
     EXPECT_TRUE(takeSnapshot() == before) << fen;
     EXPECT_EQ(sideToMove, side);
     EXPECT_GT(nodeCount, 0u);
@@ -153,8 +148,7 @@ TEST_F(SearchTest, SameSearchTwiceCountsTheSameNodes) {
     std::memset(historyCounts, 0, sizeof historyCounts);
     std::memset(principalLine, 0, sizeof principalLine);
     EXPECT_EQ(setupFen("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16"), 1);
-    maxDepth = 6;
-    Move m = findMove(0);
+    Move m = searchTo(6);
     return std::make_pair(m, nodeCount + quiesceCount);
   };
   auto first = run();
@@ -162,42 +156,80 @@ TEST_F(SearchTest, SameSearchTwiceCountsTheSameNodes) {
   EXPECT_EQ(first, second);
 }
 
-TEST_F(SearchTest, TimeLimitsFromTheClock) {
+// The time rules, in milliseconds from the start of the search.
+TEST_F(SearchTest, TimeLimitsFromTheLimits) {
+  constexpr uint64_t unlimitedSoft = unlimitedClockMs / defaultMovesToGo,
+                     unlimitedHard = unlimitedClockMs / 5;
+  struct Case {
+    const char *what;
+    int64_t clockMs, incrementMs, movesToGo, moveTimeMs;
+    bool infinite;
+    uint64_t soft, hard;
+  } cases[] = {
+      {"a share of the clock", 300000, 0, 32, -1, false, 9375, 60000},
+      {"fewer moves to go", 300000, 0, 41, -1, false, 7317, 60000},
+      {"with an increment", 300000, 2000, 41, -1, false, 7317 + 2000, 90000},
+      {"odd milliseconds", 1234, 100, 33, -1, false, 1234 / 33 + 100, 1234 * 3 / 10},
+      // A clock reported below zero is an empty clock, not an endless one.
+      {"an overdrawn clock", -500, 0, 32, -1, false, 0, 0},
+      {"no moves to go", 3000, 0, 0, -1, false, 3000, 600},
+      {"a fixed move time", 300000, 0, 32, 250, false, 500, 250},
+      {"a fixed move time of nothing", 300000, 0, 32, 0, false, 0, 0},
+      {"searching on", 300000, 2000, 10, 250, true, unlimitedSoft, unlimitedHard},
+  };
   setUp(startFen);
-  timeLeft = 30000;
-  maxDepth = 1;
-  findMove(0);
-  EXPECT_EQ(softLimit, 9375u);
-  EXPECT_EQ(hardLimit, 60000u);
-  movesPerSession = 40;
-  findMove(0);
+  for (const Case &c : cases) {
+    SearchLimits limits;
+    limits.depth = 1;
+    limits.clockMs = c.clockMs, limits.incrementMs = c.incrementMs, limits.movesToGo = c.movesToGo;
+    limits.moveTimeMs = c.moveTimeMs, limits.infinite = c.infinite;
+    limits.nodes = 12345;
+    ASSERT_GT(startThinking(limits), 0);
+    EXPECT_EQ(softLimit, c.soft) << c.what;
+    EXPECT_EQ(hardLimit, c.hard) << c.what;
+    EXPECT_EQ(nodeLimit, 12345u) << c.what;
+    EXPECT_EQ(iterationLimit, 1) << c.what;
+  }
+}
+
+// A pondering search has neither clock nor node budget until the ponderhit,
+// and then the limits' own.
+TEST_F(SearchTest, PonderHitBringsTheClockAndTheBudget) {
+  setUp(startFen);
+  SearchLimits limits;
+  limits.clockMs = 300000, limits.movesToGo = 41, limits.nodes = 5000, limits.ponder = true;
+  ASSERT_GT(startThinking(limits), 0);
+  EXPECT_EQ(softLimit, uint64_t{unlimitedClockMs / defaultMovesToGo});
+  EXPECT_EQ(nodeLimit, 0u);
+  const uint64_t start = thinkStart;
+  ponderHit();
   EXPECT_EQ(softLimit, 7317u);
-  incrementMillis = 2000;
-  findMove(0);
-  EXPECT_EQ(softLimit, 7317u + 2000);
-  EXPECT_EQ(hardLimit, 90000u);
-  // A clock reported below zero is an empty clock, not an endless one.
-  timeLeft = -500;
-  incrementMillis = 0;
-  findMove(0);
-  EXPECT_EQ(softLimit, 0u);
-  EXPECT_EQ(hardLimit, 0u);
-  // Milliseconds stay milliseconds: 1234 ms over 33 moves plus 100 ms.
-  setTimeLimits(1234, 33, 100);
-  EXPECT_EQ(softLimit, 1234u / 33 + 100);
-  EXPECT_EQ(hardLimit, 1234u * 3 / 10);
-  setMoveTime(250);
-  EXPECT_EQ(hardLimit, 250u);
+  EXPECT_EQ(hardLimit, 60000u);
+  EXPECT_EQ(nodeLimit, 5000u);
+  EXPECT_EQ(thinkStart, start);
+  EXPECT_NE(deepenSearch(), 0u);
+  EXPECT_LT(nodeCount + quiesceCount, 5000u + 40000u);
+}
+
+// The deepest iteration fits the per-ply tables, whatever the limits say.
+TEST_F(SearchTest, DepthLimitFitsThePlyTables) {
+  SearchLimits limits;
+  for (int depth : {0, 1, maxPly - 1, maxPly, 1000}) {
+    limits.depth = depth;
+    ASSERT_GT(startThinking(limits), 0);
+    EXPECT_EQ(iterationLimit, depth < maxPly - 1 ? depth : maxPly - 1) << depth;
+  }
 }
 
 // The budget stops the search at the first poll past it, and no iteration
 // starts once it is spent; the first iteration always completes.
 TEST_F(SearchTest, NodeBudget) {
   setUp("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16");
-  maxDepth = 20;
+  SearchLimits limits;
+  limits.depth = 20;
   for (uint64_t budget : {1ull, 20000ull}) {
-    ASSERT_GT(startThinking(0), 0);
-    nodeLimit = budget;
+    limits.nodes = budget;
+    ASSERT_GT(startThinking(limits), 0);
     EXPECT_NE(deepenSearch(), 0u);
     EXPECT_GE(iterationDepth, 1);
     EXPECT_LT(iterationDepth, 20);
@@ -212,14 +244,12 @@ TEST_F(SearchTest, NodeBudget) {
 
 TEST_F(SearchTest, NoMoveWithoutLegalMovesAndBookOnlyForTheEngine) {
   setUp("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
-  maxDepth = 3;
-  EXPECT_EQ(findMove(0), 0u);
+  EXPECT_EQ(searchTo(3), 0u);
   setUp("7k/8/6QK/8/8/8/8/8 b - - 0 1");
-  EXPECT_EQ(findMove(0), 0u);
+  EXPECT_EQ(searchTo(3), 0u);
   // Depth limit below one: no searched move, the first legal move instead.
   setUp(startFen);
-  maxDepth = 0;
   principalLine[0][0] = 0x10546;
-  EXPECT_EQ(moveText(findMove(0)), "a2a3");
+  EXPECT_EQ(moveText(searchTo(0)), "a2a3");
 }
 }  // namespace

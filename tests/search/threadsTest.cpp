@@ -29,17 +29,16 @@ int stopAfterPolls() {
 class Threads : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { initBoardTables(); }
-  void SetUp() override {
-    timeLeft = 99999999;
-    movesPerSession = 0;
-    incrementMillis = 0;
-    ASSERT_TRUE(setSearchThreads(4));
+  void SetUp() override { ASSERT_TRUE(setSearchThreads(4)); }
+  // Without a clock, to the depth.
+  static Move searchTo(int depth) {
+    SearchLimits limits;
+    limits.depth = depth;
+    return findMove(limits);
   }
   void TearDown() override {
     searchHooks = {nullptr, nullptr};
     EXPECT_TRUE(setSearchThreads(1));
-    timeLeft = 30000;
-    maxDepth = 32;
     ASSERT_EQ(setupFen(startFen), 1);
   }
 };
@@ -63,9 +62,8 @@ TEST_F(Threads, SearchEndsWithEveryHelperAndLeavesThePosition) {
                         "rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3"};
   for (const char *fen : fens) {
     ASSERT_EQ(setupFen(fen), 1);
-    maxDepth = 7;
     PositionSnapshot before = takeSnapshot();
-    Move move = findMove(0);
+    Move move = searchTo(7);
     EXPECT_TRUE(moveIsLegal(move, sideToMove, checkersOf(kingSquare[sideToMove], sideToMove))) << fen;
     EXPECT_EQ(move, principalLine[0][0]);
     EXPECT_TRUE(takeSnapshot() == before) << fen;
@@ -77,8 +75,7 @@ TEST_F(Threads, SearchEndsWithEveryHelperAndLeavesThePosition) {
 
 TEST_F(Threads, MatesAreFoundAndEndTheDeepening) {
   ASSERT_EQ(setupFen("7k/8/5K2/8/8/8/8/6R1 w - - 0 1"), 1);
-  maxDepth = 20;
-  findMove(0);
+  searchTo(20);
   EXPECT_EQ(iterationScore[iterationDepth], 31997);
   EXPECT_LT(iterationDepth, 6);
 }
@@ -92,8 +89,7 @@ TEST_F(Threads, ReportsAndCountsAreSumsOverTheThreads) {
   reports = 0;
   searchHooks = {nullptr, [](const IterationReport &r) { reported[reports++] = r.nodes; }};
   ASSERT_EQ(setupFen("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16"), 1);
-  maxDepth = 8;
-  findMove(0);
+  searchTo(8);
   ASSERT_EQ(reports, 8);
   for (int i = 1; i < reports; ++i) EXPECT_GE(reported[i], reported[i - 1]) << i;
   EXPECT_GE(nodeCount + quiesceCount, reported[reports - 1]);
@@ -105,9 +101,8 @@ TEST_F(Threads, ReportsAndCountsAreSumsOverTheThreads) {
 TEST_F(Threads, InputStopsEveryThread) {
   searchHooks = {stopAfterPolls, nullptr};
   ASSERT_EQ(setupFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"), 1);
-  maxDepth = 40;
   pollsLeft = 200;
-  Move move = findMove(1);
+  Move move = searchTo(40);
   auto took = std::chrono::steady_clock::now() - stoppedAt;
   EXPECT_NE(move, 0u);
   EXPECT_EQ(stopFlag.load(), 1) << "the main thread's own stop stays set";
