@@ -322,6 +322,6 @@ int readCommand() {
   char *line = nextCommandLine();
   if (!line) return resultQuit;
   // The first line chooses the protocol.
-  if (firstLine && (firstLine = false, isUciHandshake(line))) return uciSession();
+  if (firstLine && (firstLine = false, opensUciSession(line))) return uciSession(line);
   return executeCommand(line);
 }

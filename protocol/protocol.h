@@ -160,10 +160,13 @@ SearchLimits xboardLimits(bool withoutClock);
 void analyse();
 
 // ---------------------------------------------------------------------------
-// The UCI front end, chosen by a first line that is just "uci": it runs the
-// rest of the session and returns resultQuit.
-bool isUciHandshake(const char *line);
-int uciSession();
+// The UCI front end, chosen by a first line that is just "uci" or that
+// begins with a word only UCI has (setoption, isready, ucinewgame, position,
+// debug: interfaces that set options before the handshake send those
+// first). It runs the rest of the session, that line included, and returns
+// resultQuit.
+bool opensUciSession(const char *line);
+int uciSession(const char *firstLine);
 
 // ---------------------------------------------------------------------------
 // Program entry

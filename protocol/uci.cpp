@@ -89,16 +89,21 @@ Next runCommand(char *line) {
 
 }  // namespace
 
-bool isUciHandshake(const char *line) {
+bool opensUciSession(const char *line) {
   char copy[lineBufferSize];
   std::strncpy(copy, line, sizeof copy - 1);
   copy[sizeof copy - 1] = 0;
   char *cursor = copy;
   char *word = nextWord(cursor);
-  return word && std::strcmp(word, "uci") == 0 && !nextWord(cursor);
+  if (!word) return false;
+  if (std::strcmp(word, "uci") == 0) return !nextWord(cursor);
+  static const char *const uciOnly[] = {"setoption", "isready", "ucinewgame", "position", "debug"};
+  for (const char *only : uciOnly)
+    if (std::strcmp(word, only) == 0) return true;
+  return false;
 }
 
-int uciSession() {
+int uciSession(const char *firstLine) {
   // An interface that has gone away must not end the program by a signal.
   std::signal(SIGPIPE, SIG_IGN);
   searchHooks = {uciPoll, uciIterationDone};
@@ -106,7 +111,7 @@ int uciSession() {
   // The book was read at start-up and no move has pruned it yet.
   keepLoadedBook();
   forgetUciGame();
-  printIdentity();
+  putBackUciInput(firstLine);
   char *line;
   while (nextUciCommand(line)) {
     if (runCommand(line) == Next::quit) break;

@@ -1,5 +1,5 @@
 // The UCI front end: a second protocol over the same core, chosen when the
-// session's first command is "uci". Only the files of this front end
+// session's first command is one that only UCI has. Only the files of this front end
 // include this header.
 #pragma once
 
@@ -24,6 +24,9 @@ bool pollUciLine(char *&line);
 // space for them runs out: the line is refused with a message).
 void keepForAfterSearch(const char *line);
 bool uciInputEnded();  // the end of the input was met and every line taken
+// Text read before the session began (the first line, as the xboard reader
+// took it, perhaps cut at its buffer's end) to be read again as input.
+void putBackUciInput(const char *text);
 
 // Splits off the next blank-separated word of a line in place; null at the
 // line's end.

@@ -123,6 +123,17 @@ void keepForAfterSearch(const char *line) {
 
 bool uciInputEnded() { return ended && inputStart == inputEnd; }
 
+void putBackUciInput(const char *text) {
+  // Nothing has been read into the buffer yet, so the text goes at its
+  // start and the rest of its line, if it was cut, joins it there.
+  size_t length = std::strlen(text);
+  if (length > inputSize - (inputEnd - inputStart)) length = inputSize - (inputEnd - inputStart);
+  std::memmove(input + length, input + inputStart, inputEnd - inputStart);
+  inputEnd = inputEnd - inputStart + length;
+  inputStart = 0;
+  std::memcpy(input, text, length);
+}
+
 char *nextWord(char *&cursor) {
   while (*cursor && std::isspace(static_cast<unsigned char>(*cursor))) ++cursor;
   if (!*cursor) return nullptr;

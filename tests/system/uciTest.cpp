@@ -92,8 +92,44 @@ TEST(Uci, HandshakeAndTheChoiceOfProtocol) {
   // Only the first line chooses: later the word is unknown to xboard.
   run = runEngine({}, "xboard\nuci\nquit\n");
   EXPECT_EQ(run.out, featureLine + unknown("uci\n"));
-  run = runEngine({}, "ucinewgame\nquit\n");
-  EXPECT_EQ(run.out, unknown("ucinewgame\n"));
+}
+
+// An interface may set options before the handshake (scid's games do:
+// setoption, then uci, then isready): a first line that only UCI has opens
+// a UCI session, and is carried out in it.
+TEST(Uci, AFirstLineOnlyUciHasOpensAUciSession) {
+  struct Case {
+    std::string input, out;
+  } cases[] = {
+      {"setoption name Ponder value false\nuci\nisready\n", handshake + "readyok\n"},
+      {"isready\nuci\n", "readyok\n" + handshake},
+      {"ucinewgame\nisready\n", "readyok\n"},
+      {"debug on\nisready\n", "readyok\n"},
+      {"setoption name Threads value 0\n", "info string Bad thread count \"0\": 1 to 128 (1 kept)\n"},
+      {"position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\ngo depth 1\n",
+       "info depth 1 score mate 1 nodes * time * pv a1a8\nbestmove a1a8\n"},
+      // xboard never sends these first; its sessions stay as they were.
+      {"xboard\nisready\n", featureLine + unknown("isready\n")},
+      {"uci now\n", unknown("uci now\n")},
+  };
+  static const std::regex figures(R"(nodes \d+ nps \d+ time \d+)");
+  for (const Case &c : cases) {
+    EngineRun run = runEngine({}, c.input + "quit\n", makeTempDir());
+    EXPECT_EQ(std::regex_replace(run.out, figures, "nodes * time *"), c.out) << c.input;
+    EXPECT_EQ(run.status, 0) << c.input;
+  }
+  // A first line longer than the xboard reader's buffer: the rest of it
+  // still belongs to it, and the game is the same as after a handshake.
+  const std::string longLine =
+      "position startpos moves" + std::string(60, ' ') +
+      " e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6 e1g1 f8e7 f1e1 b7b5 a4b3 d7d6 c2c3 e8g8 h2h3 c6b8 d2d4 b8d7 "
+      "c3c4 c7c6 c4b5 a6b5 b1c3 c8b7 c1g5 b5b4 c3b1 h7h6 g5h4 c6c5 d4e5 f6e4 h4e7 d8e7 e5d6 e7f6 b1d2 e4d6 "
+      "d2c4 d6c4 b3c4 d7b6 f3e5 a8e8 c4f7 f8f7 e5f7 e8e1 d1e1 g8f7 e1e3 f6g5 e3g5 h6g5\ngo depth 4\nquit\n";
+  EngineRun first = runEngine({}, longLine, makeTempDir());
+  EngineRun afterHandshake = runEngine({}, "uci\n" + longLine, makeTempDir());
+  EXPECT_NE(first.out.find("bestmove "), std::string::npos) << first.out;
+  EXPECT_EQ(handshake + std::regex_replace(first.out, figures, ""),
+            std::regex_replace(afterHandshake.out, figures, ""));
 }
 
 TEST(Uci, FixedDepthSearchPrintsEveryIterationThenTheMove) {
