@@ -253,7 +253,10 @@ bool uciGo(char *cursor) {
       waitForRelease();
     }
   } else {
-    // No legal move: the answer is the null move, when an answer is due.
+    // No legal move: the game is over, and an analysis still gets its
+    // score (mated, or a stalemate's draw); the answer is the null move,
+    // when an answer is due.
+    uciPrint("info depth 0 score %s", checkersOf(kingSquare[side], side) ? "mate 0" : "cp 0");
     waitForRelease();
   }
   pondering = false;

@@ -205,23 +205,32 @@ TEST(Uci, ScoresMatesAndPositionsWithoutMoves) {
   } cases[] = {
       {"7k/8/6K1/8/8/8/8/R7 w - - 0 1", "mate 1", "bestmove a1a8"},
       {"k7/8/1K6/8/8/8/8/7R b - - 0 1", "mate -1", "bestmove a8b8 ponder h1h8"},  // the one legal move
-      {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", nullptr, "bestmove 0000"},               // mated
-      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", nullptr, "bestmove 0000"},               // stalemate
+      {"7k/6Q1/6K1/8/8/8/8/8 b - - 0 1", "mate 0", "bestmove 0000"},              // mated
+      {"7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", "cp 0", "bestmove 0000"},                // stalemate
   };
   for (const Case &c : cases) {
     Uci uci;
     uci.engine.send(noBook + "position fen " + c.fen + "\ngo depth 3\n");
     std::string out = uci.untilBestMove().substr(handshake.size());
     EXPECT_EQ(lastLineStarting(out, "bestmove"), c.bestMove) << c.fen;
-    if (c.score) {
+    if (std::string(c.bestMove) == "bestmove 0000") {
+      // A finished game: its result as the score, before the null move.
+      EXPECT_EQ(out, std::string("info depth 0 score ") + c.score + "\n" + c.bestMove + "\n");
+    } else {
       EXPECT_NE(lastLineStarting(out, "info depth").find(std::string(" score ") + c.score + " "),
                 std::string::npos)
           << out;
-    } else {
-      EXPECT_EQ(out, std::string(c.bestMove) + "\n");
     }
     EXPECT_EQ(uci.quit(), 0);
   }
+  // An analysis of a finished game has its score at once; the answer still
+  // waits for stop.
+  Uci uci;
+  uci.engine.send(noBook + "position fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 1\ngo infinite\n");
+  EXPECT_EQ(uci.linesWithin(500), handshake + "info depth 0 score mate 0\n");
+  uci.engine.send("stop\n");
+  EXPECT_EQ(uci.untilBestMove(2000), "bestmove 0000\n");
+  EXPECT_EQ(uci.quit(), 0);
 }
 
 // Each refusal is one line, and afterwards the engine searches exactly as
