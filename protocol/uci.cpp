@@ -69,7 +69,9 @@ Next runCommand(char *line) {
   } else if (std::strcmp(word, "isready") == 0) {
     uciPrint("readyok");
   } else if (std::strcmp(word, "ucinewgame") == 0) {
+    // A new game owes nothing to the searches of the last one.
     loadUciBook();
+    forgetSearches();
   } else if (std::strcmp(word, "position") == 0) {
     uciPosition(cursor);
   } else if (std::strcmp(word, "go") == 0) {

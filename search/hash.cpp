@@ -4,6 +4,7 @@
 #include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "search/search.h"
 
@@ -144,4 +145,9 @@ int setHashMb(int requestedMb) {
   }
   currentMb = mb;
   return mb;
+}
+
+void clearHashTables() {
+  std::memset(valueHash.entries, 0, (valueHash.slotMask + 1) * sizeof(uint64_t));
+  std::memset(moveHash.entries, 0, (moveHash.slotMask + 1) * sizeof(uint64_t));
 }

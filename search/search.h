@@ -46,6 +46,9 @@ int allowedHashMb(int requestedMb);
 // searches.
 int setHashMb(int requestedMb);
 
+// Empties both tables (every slot as at load). Only between searches.
+void clearHashTables();
+
 uint64_t valueKey(int side, int depth);
 
 enum ValueProbe { probeNone, probeReturnAlpha, probeReturnBeta, probeNoNull };
@@ -183,6 +186,10 @@ Move findMove(const SearchLimits &limits);
 // killer table is indexed by ply from the root, and the history counts
 // belong to the old root.
 void advanceSearchRoot(int plies = 1);
+// Forgets everything earlier searches left behind (both hash tables, the
+// killers, the history counts, the last best move), so that the next search
+// goes exactly as in a fresh process. Only between searches.
+void forgetSearches();
 
 // ---------------------------------------------------------------------------
 // Search threads. With N threads, N - 1 helpers search the same root with

@@ -44,3 +44,10 @@ void advanceSearchRoot(int plies) {
     killerMoves[row] = killerMoves[row + plies < lastRow ? row + plies : lastRow];
   std::memset(historyCounts, 0, sizeof historyCounts);
 }
+
+void forgetSearches() {
+  clearHashTables();
+  std::memset(killerMoves, 0, sizeof killerMoves);
+  std::memset(historyCounts, 0, sizeof historyCounts);
+  principalLine[0][0] = 0;
+}

@@ -233,6 +233,23 @@ TEST(Uci, ScoresMatesAndPositionsWithoutMoves) {
   EXPECT_EQ(uci.quit(), 0);
 }
 
+// After ucinewgame a search owes nothing to the ones before it (hash
+// tables, killers, history, the last best move): it goes node for node as
+// in a fresh process.
+TEST(Uci, UcinewgameStartsAfresh) {
+  const std::string later = "position startpos moves d2d4 g8f6 c2c4 e7e6 b1c3\ngo depth 7\n";
+  Uci fresh;
+  fresh.engine.send(noBook + later);
+  const std::string expected = masked(fresh.untilBestMove());
+  EXPECT_EQ(fresh.quit(), 0);
+  Uci used;
+  used.engine.send(noBook + "position startpos moves d2d4 g8f6 c2c4\ngo depth 8\n");
+  used.untilBestMove();
+  used.engine.send("ucinewgame\n" + later);
+  EXPECT_EQ(handshake + masked(used.untilBestMove()), expected);
+  EXPECT_EQ(used.quit(), 0);
+}
+
 // Each refusal is one line, and afterwards the engine searches exactly as
 // it would have without the bad line: same moves, same node counts (the
 // search tables that game moves advance were put back as well).
