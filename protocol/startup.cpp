@@ -62,7 +62,7 @@ void engineStartup(int argc, char **argv) {
   // valueHash and moveHash are static storage and therefore already zero.
   initSquareMask();
   initAttackTables();
-  searchHooks = {pollSearchInput, printIteration};
+  searchHooks = {pollSearchInput, printIteration, nullptr};
   findInstalledBook();
   newGame();
   applyCommandLine(argc, argv);

@@ -108,7 +108,7 @@ bool opensUciSession(const char *line) {
 int uciSession(const char *firstLine) {
   // An interface that has gone away must not end the program by a signal.
   std::signal(SIGPIPE, SIG_IGN);
-  searchHooks = {uciPoll, uciIterationDone};
+  searchHooks = {uciPoll, uciIterationDone, uciRootMoveStarted};
   announceResults = 0;
   // The book was read at start-up and no move has pruned it yet.
   keepLoadedBook();

@@ -60,3 +60,4 @@ bool uciGo(char *cursor);
 // keeps every other line for after the search.
 int uciPoll();
 void uciIterationDone(const IterationReport &report);
+void uciRootMoveStarted(Move move, int number);

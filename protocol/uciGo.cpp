@@ -228,9 +228,16 @@ void uciIterationDone(const IterationReport &report) {
     std::snprintf(score, sizeof score, "cp %d", v);
   uint64_t time = report.elapsedMs;
   uint64_t nps = report.nodes * 1000 / (time ? time : 1);
-  uciPrint("info depth %d score %s nodes %llu nps %llu time %llu pv%s", report.depth, score,
+  uciPrint("info depth %d seldepth %d score %s%s nodes %llu nps %llu hashfull %d time %llu pv%s",
+           report.depth, report.selectiveDepth, score, report.lowerBound ? " lowerbound" : "",
            static_cast<unsigned long long>(report.nodes), static_cast<unsigned long long>(nps),
-           static_cast<unsigned long long>(time), pv);
+           moveHashPerMille(), static_cast<unsigned long long>(time), pv);
+}
+
+void uciRootMoveStarted(Move move, int number) {
+  char text[6];
+  formatMove(move, text);
+  uciPrint("info depth %d currmove %s currmovenumber %d", iterationDepth, text, number);
 }
 
 bool uciGo(char *cursor) {

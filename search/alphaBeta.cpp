@@ -86,6 +86,22 @@ bool isDrawn(uint64_t key) {
          popCount(sideSets[1]) <= 2;
 }
 
+// The interface learns which root move the main thread is on, once the
+// search has gone on long enough for that to be worth a line.
+// The previous best move, tried first, comes again in the list, where it
+// is searched once more (against the bound it set) but is not a new move.
+constinit thread_local Move rootFirstTried;
+
+void reportRootMove(Move move, bool first) {
+  if (first || rootMovesStarted == 0)
+    rootFirstTried = first ? move : 0;
+  else if (move == rootFirstTried)
+    return;
+  ++rootMovesStarted;
+  if (!helperIndex && searchHooks.rootMoveStarted && nowMillis() - thinkStart >= 1000)
+    searchHooks.rootMoveStarted(move, rootMovesStarted);
+}
+
 Move verifiedHashMove(uint64_t key, int side, Bitboard checkers) {
   Move move = probeMove(key);
   // Only a key collision could bring a move that is illegal here, and
@@ -101,6 +117,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
 
   // Step 1. Ply limit.
   principalLength[ply] = ply;
+  if (ply > selectiveDepth) selectiveDepth = ply;
   if (ply == maxPly - 1) return evaluate(side) + sideMaterial(side);
 
   // Step 2. Count the node; the three words a move does not restore.
@@ -196,6 +213,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
 
     if (fromPending || move != hashMove) {
       // Step 10. Search the move, extending checks and single replies.
+      if (ply == 0) reportRootMove(move, fromPending);
       makeMove(move, side);
       Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
       int newDepth = depth - 1 + ((childCheckers || (generated && count == 1)) ? 1 : 0);

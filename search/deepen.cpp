@@ -17,6 +17,8 @@ bool deepen(int side, Bitboard checkers) {
   }
   for (;;) {
     scoreDropped = 0;
+    selectiveDepth = 0;
+    rootMovesStarted = 0;
     int v = alphaBeta(checkers, side, iterationDepth, 0, -mateValue, mateValue, 1, 0);
     iterationScore[iterationDepth] = v;
     uint32_t elapsed = static_cast<uint32_t>(nowMillis() - thinkStart);
@@ -28,7 +30,8 @@ bool deepen(int side, Bitboard checkers) {
       break;
     }
     if (searchHooks.iterationDone && principalLength[0] > 0)
-      searchHooks.iterationDone({iterationDepth, v, elapsed, nodeCount + quiesceCount + helperNodes()});
+      searchHooks.iterationDone({iterationDepth, v, elapsed, nodeCount + quiesceCount + helperNodes(),
+                                 selectiveDepth, stopFlag != 0});
     if (iterationDepth >= mateValue - iterationScore[iterationDepth]) break;
     if (stopFlag) break;
     if (elapsed > softLimit / 2) break;

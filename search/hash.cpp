@@ -151,3 +151,11 @@ void clearHashTables() {
   std::memset(valueHash.entries, 0, (valueHash.slotMask + 1) * sizeof(uint64_t));
   std::memset(moveHash.entries, 0, (moveHash.slotMask + 1) * sizeof(uint64_t));
 }
+
+int moveHashPerMille() {
+  // The first thousand slots stand for the table: keys spread evenly over it.
+  int used = 0;
+  for (uint64_t slot = 0; slot < 1000; ++slot)
+    used += std::atomic_ref<uint64_t>(moveHash.entries[slot]).load(std::memory_order_relaxed) != 0;
+  return used;
+}

@@ -77,6 +77,7 @@ int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta) {
 }
 
 int quiesce(Bitboard checkers, int side, int ply, int alpha, int beta) {
+  if (ply > selectiveDepth) selectiveDepth = ply;
   if (ply == maxPly - 1) return evaluate(side) + sideMaterial(side);
   return quiesceBody(checkers, side, ply, alpha, beta);
 }

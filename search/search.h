@@ -49,6 +49,9 @@ int setHashMb(int requestedMb);
 // Empties both tables (every slot as at load). Only between searches.
 void clearHashTables();
 
+// Per mille of the move table's slots in use, from a sample of them.
+int moveHashPerMille();
+
 uint64_t valueKey(int side, int depth);
 
 enum ValueProbe { probeNone, probeReturnAlpha, probeReturnBeta, probeNoNull };
@@ -98,6 +101,10 @@ extern int iterationLimit;
 extern constinit thread_local int scoreDropped;
 extern constinit thread_local int iterationDepth;
 extern constinit thread_local int iterationScore[maxPly];
+// The most plies from the root of any node searched in this iteration, and
+// the root moves it has begun.
+extern constinit thread_local int selectiveDepth;
+extern constinit thread_local int rootMovesStarted;
 
 int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int beta, int pvNode,
               int nullAllowed);
@@ -154,6 +161,10 @@ struct IterationReport {
   int score;           // from the view of the side to move
   uint32_t elapsedMs;  // since thinking began
   uint64_t nodes;      // full-width and quiescence nodes, of all threads
+  int selectiveDepth;  // the most plies from the root any node of the iteration had (main thread)
+  // Stopped before every root move was searched: the score is the best of
+  // those that were, so the root's is at least as high.
+  bool lowerBound;
 };
 
 struct SearchHooks {
@@ -162,6 +173,9 @@ struct SearchHooks {
   // After every iteration whose root completed a move; principalLine[0]
   // holds its line, principalLength[0] its length.
   void (*iterationDone)(const IterationReport &report);
+  // Before each root move of the main thread once a second of thinking has
+  // passed: the move and its number in the iteration, from 1.
+  void (*rootMoveStarted)(Move move, int number);
 };
 extern SearchHooks searchHooks;
 

@@ -22,9 +22,11 @@ int iterationLimit;
 constinit thread_local int scoreDropped;
 constinit thread_local int iterationDepth;
 constinit thread_local int iterationScore[maxPly];
+constinit thread_local int selectiveDepth;
+constinit thread_local int rootMovesStarted;
 
 uint32_t thinkElapsed;
-SearchHooks searchHooks = {nullptr, nullptr};
+SearchHooks searchHooks = {nullptr, nullptr, nullptr};
 
 int clampDepth(int depth) {
   return depth < minDepthLimit ? minDepthLimit : depth > maxDepthLimit ? maxDepthLimit : depth;

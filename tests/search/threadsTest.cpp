@@ -37,7 +37,7 @@ class Threads : public ::testing::Test {
     return findMove(limits);
   }
   void TearDown() override {
-    searchHooks = {nullptr, nullptr};
+    searchHooks = {nullptr, nullptr, nullptr};
     EXPECT_TRUE(setSearchThreads(1));
     ASSERT_EQ(setupFen(startFen), 1);
   }
@@ -87,7 +87,7 @@ TEST_F(Threads, ReportsAndCountsAreSumsOverTheThreads) {
   static uint64_t reported[maxPly];
   static int reports;
   reports = 0;
-  searchHooks = {nullptr, [](const IterationReport &r) { reported[reports++] = r.nodes; }};
+  searchHooks = {nullptr, [](const IterationReport &r) { reported[reports++] = r.nodes; }, nullptr};
   ASSERT_EQ(setupFen("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16"), 1);
   searchTo(8);
   ASSERT_EQ(reports, 8);
@@ -99,7 +99,7 @@ TEST_F(Threads, ReportsAndCountsAreSumsOverTheThreads) {
 // at once with a searched move. The time counts from the poll that saw the
 // input, since the polls before it take as long as the build is slow.
 TEST_F(Threads, InputStopsEveryThread) {
-  searchHooks = {stopAfterPolls, nullptr};
+  searchHooks = {stopAfterPolls, nullptr, nullptr};
   ASSERT_EQ(setupFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"), 1);
   pollsLeft = 200;
   Move move = searchTo(40);

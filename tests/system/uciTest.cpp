@@ -28,8 +28,8 @@ const std::string handshake =
 const std::string noBook = "uci\nsetoption name OwnBook value false\n";
 
 std::string masked(const std::string &out) {
-  static const std::regex timing(R"(nps \d+ time \d+)");
-  return std::regex_replace(out, timing, "nps * time *");
+  static const std::regex timing(R"(nps \d+ (hashfull \d+ )?time \d+)");
+  return std::regex_replace(out, timing, "nps * $1time *");
 }
 
 // A session in an empty directory (no book file) unless one is given.
@@ -80,7 +80,7 @@ uint64_t numberAfter(const std::string &line, const std::string &word) {
 }
 
 const std::regex infoLine(
-    R"(info depth \d+ score (cp -?\d+|mate -?\d+) nodes \d+ nps \d+ time \d+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+\n)");
+    R"(info depth \d+ seldepth \d+ score (cp -?\d+|mate -?\d+) nodes \d+ nps \d+ hashfull \d+ time \d+ pv( [a-h][1-8][a-h][1-8][nbrq]?)+\n)");
 
 TEST(Uci, HandshakeAndTheChoiceOfProtocol) {
   EngineRun run = runEngine({}, "uci\nisready\nucinewgame\nisready\nquit\n");
@@ -107,12 +107,12 @@ TEST(Uci, AFirstLineOnlyUciHasOpensAUciSession) {
       {"debug on\nisready\n", "readyok\n"},
       {"setoption name Threads value 0\n", "info string Bad thread count \"0\": 1 to 128 (1 kept)\n"},
       {"position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\ngo depth 1\n",
-       "info depth 1 score mate 1 nodes * time * pv a1a8\nbestmove a1a8\n"},
+       "info depth 1 seldepth 4 score mate 1 nodes * time * pv a1a8\nbestmove a1a8\n"},
       // xboard never sends these first; its sessions stay as they were.
       {"xboard\nisready\n", featureLine + unknown("isready\n")},
       {"uci now\n", unknown("uci now\n")},
   };
-  static const std::regex figures(R"(nodes \d+ nps \d+ time \d+)");
+  static const std::regex figures(R"(nodes \d+ nps \d+ hashfull \d+ time \d+)");
   for (const Case &c : cases) {
     EngineRun run = runEngine({}, c.input + "quit\n", makeTempDir());
     EXPECT_EQ(std::regex_replace(run.out, figures, "nodes * time *"), c.out) << c.input;
