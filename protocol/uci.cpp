@@ -11,51 +11,8 @@ namespace {
 void printIdentity() {
   uciPrint("id name Kestrova 5.2.3");
   uciPrint("id author the Kestrova developers");
-  uciPrint("option name Ponder type check default false");
-  uciPrint("option name OwnBook type check default true");
-  uciPrint("option name Threads type spin default 1 min 1 max %d", maxSearchThreads);
-  uciPrint("option name Hash type spin default %d min %d max %d", defaultHashMb, defaultHashMb,
-           hashMbLimit());
+  printUciOptions();
   uciPrint("uciok");
-}
-
-// "setoption name NAME [value VALUE]": both may hold blanks.
-void setOption(char *cursor) {
-  static char name[256], value[256];
-  name[0] = value[0] = 0;
-  char *word = nextWord(cursor);
-  if (!word || std::strcmp(word, "name") != 0) {
-    uciPrint("info string setoption needs name");
-    return;
-  }
-  char *target = name;
-  bool tooLong = false;
-  while ((word = nextWord(cursor))) {
-    if (target == name && std::strcmp(word, "value") == 0) {
-      target = value;
-      continue;
-    }
-    size_t used = std::strlen(target), length = std::strlen(word);
-    if (used + length + 2 > sizeof name) {
-      tooLong = true;
-      break;
-    }
-    if (used) target[used++] = ' ';
-    std::memcpy(target + used, word, length + 1);
-  }
-  if (!tooLong && (sameWord(name, "Threads") || sameWord(name, "Hash"))) {
-    if (const char *reason = sameWord(name, "Threads") ? applyThreads(value) : applyHash(value))
-      uciPrint("info string %s", reason);
-    return;
-  }
-  bool *check = sameWord(name, "Ponder") ? &uciPonder : sameWord(name, "OwnBook") ? &ownBook : nullptr;
-  if (!check || tooLong) {
-    uciPrint("info string unknown option: %s", name);
-  } else if (sameWord(value, "true") || sameWord(value, "false")) {
-    *check = sameWord(value, "true");
-  } else {
-    uciPrint("info string option %s needs the value true or false", name);
-  }
 }
 
 enum class Next { goOn, quit };
@@ -79,7 +36,7 @@ Next runCommand(char *line) {
   } else if (std::strcmp(word, "quit") == 0) {
     return Next::quit;
   } else if (std::strcmp(word, "setoption") == 0) {
-    setOption(cursor);
+    setUciOption(cursor);
   } else if (std::strcmp(word, "stop") == 0 || std::strcmp(word, "ponderhit") == 0 ||
              std::strcmp(word, "debug") == 0) {
     // Nothing is searching, and there is no debug output.

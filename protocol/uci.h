@@ -43,6 +43,12 @@ void uciPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));
 extern bool ownBook;    // the OwnBook option
 extern bool uciPonder;  // the Ponder option: the interface's permission, nothing more
 
+// The options, from one table (protocol/uciOptions.cpp): their lines of the
+// "uci" answer, and "setoption name NAME [value VALUE]" from the word after
+// "setoption" (both may hold blanks).
+void printUciOptions();
+void setUciOption(char *cursor);
+
 // The book as loaded, before any game move pruned it: a fresh set-up of the
 // start position returns to it without reading the file again.
 void keepLoadedBook();

@@ -3,6 +3,7 @@
 // are masked; everything else is compared byte for byte.
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -130,6 +131,24 @@ TEST(Uci, AFirstLineOnlyUciHasOpensAUciSession) {
   EXPECT_NE(first.out.find("bestmove "), std::string::npos) << first.out;
   EXPECT_EQ(handshake + std::regex_replace(first.out, figures, ""),
             std::regex_replace(afterHandshake.out, figures, ""));
+}
+
+// Every option the handshake lists takes its own default, its name in any
+// letter case, without a word in reply.
+TEST(Uci, EveryListedOptionTakesItsDefault) {
+  static const std::regex option(R"(option name (.+) type \w+ default (\S+).*)");
+  std::string input = "uci\n";
+  int options = 0;
+  for (std::sregex_iterator it(handshake.begin(), handshake.end(), option), end; it != end; ++it, ++options) {
+    std::string lower = (*it)[1];
+    for (char &c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    input += "setoption name " + (*it)[1].str() + " value " + (*it)[2].str() + "\n";
+    input += "setoption name " + lower + " value " + (*it)[2].str() + "\n";
+  }
+  ASSERT_GT(options, 0);
+  EngineRun run = runEngine({}, input + "isready\nquit\n");
+  EXPECT_EQ(run.out, handshake + "readyok\n");
+  EXPECT_EQ(run.status, 0);
 }
 
 TEST(Uci, FixedDepthSearchPrintsEveryIterationThenTheMove) {
