@@ -278,27 +278,6 @@ const Command commands[] = {
 
 }  // namespace
 
-const BookImage *shippedBookImage = nullptr;
-
-// The shipped book's replay refuses no move, so its image serves whichever
-// player the front end replays with; any other file is replayed by it.
-void loadGameBook(BookMovePlayer player) {
-  beginBookReplay();
-  if (shippedBookImage && loadBookImage(*shippedBookImage))
-    countReplayedPlies(shippedBookImage->plies);
-  else
-    loadBook(player);
-  endBookReplay();
-}
-
-void newGame() {
-  loadGameBook(tryUserMove);
-  engineSide = 1;
-  // A book game that ended in mate or a draw must not stop the new game.
-  gameOver = 0;
-  startGameRecord();
-}
-
 int tryUserMove(char *text, int side, Move *slot) {
   int result = parseMove(text, side, slot);
   if (result < 0) std::printf("UNKNOWN COMMAND: %s\n", text);

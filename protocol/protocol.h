@@ -60,10 +60,6 @@ int tryUserMove(char *text, int side, Move *slot);
 // "tellusererror Illegal position: " and the refused text, to its line's end.
 void tellIllegalPosition(const char *fen);
 
-// The start of a new game: the book read again, the start position, the
-// engine playing Black.
-void newGame();
-
 // ---------------------------------------------------------------------------
 // Threads and hash size, as the user gives them: the text's number is
 // carried out (null returned), or the old value is kept and the reason
@@ -120,9 +116,17 @@ void countReplayedPlies(int plies);
 // is null.
 struct BookImage;
 extern const BookImage *shippedBookImage;
+// ---------------------------------------------------------------------------
+// The game and its book, for both front ends.
 // The book read for a new game (xboard "new", UCI "ucinewgame"), its lines
 // replayed by player unless the image stands for them.
 void loadGameBook(BookMovePlayer player);
+// The start of a new game: the book read again, the start position, the
+// engine playing Black.
+void newGame();
+// A book move for the side to move while the book is on, else 0; once
+// thinking has started, as the draw is seeded by its moment.
+Move takeBookMove(int side);
 // matchMoveText for a game move: during a book replay without generating
 // the list again when moveLists[0] still holds the position's legal moves.
 MoveTextResult matchGameMoveText(char *text, int side, Move &move);

@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cstdlib>
 
 #include "book/book.h"
 #include "eval/eval.h"
@@ -7,20 +6,15 @@
 
 namespace {
 
-// Scores at least this near the mate value are mates: no evaluation comes
-// close, and a mate stays within the plies the search can reach.
-constexpr int mateWindow = 2 * maxPly;
-
 // Protocol 2 shows mates as 100000 + N for a mate in N moves and -100000 - N
 // when mated, and the score of a pondering search (the opponent's position)
 // from the engine's side.
 int protocolScore(int score) {
   if (protocolVersion < 2) return score;
   if (thinkingKind == thinkingPonder) score = -score;
-  int plies = mateValue - (score < 0 ? -score : score);
-  if (plies > mateWindow) return score;
-  int moves = (plies + 1) / 2;
-  return score > 0 ? 100000 + moves : -100000 - moves;
+  if (!isMateScore(score)) return score;
+  const int moves = mateMoves(score);
+  return score > 0 ? 100000 + moves : -100000 + moves;
 }
 
 // The moves left in this session of the clock, the current one included,
@@ -55,15 +49,8 @@ Move chooseMove(int ponder) {
   const int side = sideToMove;
   if (!startThinking(xboardLimits(ponder))) return 0;
   if (bookActive && !ponder) {
-    // The draw among the book lines varies from game to game.
-    std::srand(static_cast<unsigned>(thinkStart));
+    if (Move bookMove = takeBookMove(side)) return bookMove;
     // The book is switched off once it has nothing for this side.
-    Move bookMove = bookCount[side] > 0 ? chooseBookMove(side) : 0;
-    if (bookMove) {
-      // The next search tries it first at the root, as it would its own best move.
-      principalLine[0][0] = bookMove;
-      return bookMove;
-    }
     bookActive = 0;
   }
   return deepenSearch();

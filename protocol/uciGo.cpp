@@ -190,11 +190,8 @@ void waitForRelease() {
   }
 }
 
-Move chooseUciBookMove(int side) {
-  if (!ownBook || active.infinite || !bookActive || bookCount[side] <= 0) return 0;
-  std::srand(static_cast<unsigned>(thinkStart));
-  return chooseBookMove(side);
-}
+// An infinite search is an analysis: it has no use for the book.
+Move chooseUciBookMove(int side) { return ownBook && !active.infinite ? takeBookMove(side) : 0; }
 
 }  // namespace
 
@@ -220,10 +217,8 @@ void uciIterationDone(const IterationReport &report) {
   reportedPonder = principalLength[0] > 1 ? principalLine[0][1] : 0;
   char score[24];
   int v = report.score;
-  if (v >= mateValue - maxPly)
-    std::snprintf(score, sizeof score, "mate %d", (mateValue - v + 1) / 2);
-  else if (v <= maxPly - mateValue)
-    std::snprintf(score, sizeof score, "mate -%d", (mateValue + v) / 2);
+  if (isMateScore(v))
+    std::snprintf(score, sizeof score, "mate %d", mateMoves(v));
   else
     std::snprintf(score, sizeof score, "cp %d", v);
   uint64_t time = report.elapsedMs;
@@ -250,8 +245,7 @@ bool uciGo(char *cursor) {
   Move best = 0, ponder = 0;
   if (startThinking(searchLimits(active))) {
     if (Move bookMove = chooseUciBookMove(side)) {
-      // The next search tries it first at the root, as it would its own best move.
-      principalLine[0][0] = best = bookMove;
+      best = bookMove;
       waitForRelease();
       if (!quitAsked) uciPrint("info string book move");
     } else {

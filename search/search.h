@@ -79,6 +79,17 @@ int staticExchange(Move move);
 // shared, and only the main thread writes them.
 
 constexpr int mateValue = 32000;
+// A mate found at ply p from the root scores mateValue - p (being mated,
+// p - mateValue). No node mates at maxPly or beyond, and no evaluation
+// comes near, so a score within maxPly of mateValue is a mate and nothing
+// else is.
+inline bool isMateScore(int score) { return mateValue - (score < 0 ? -score : score) < maxPly; }
+// The moves to a mate, the mating move included: positive when the side
+// to move mates, negative when it is mated.
+inline int mateMoves(int score) {
+  const int moves = (mateValue - (score < 0 ? -score : score) + 1) / 2;
+  return score < 0 ? -moves : moves;
+}
 extern const int captureOrder[8];
 extern constinit thread_local Move principalLine[maxPly][maxPly];
 extern constinit thread_local int principalLength[maxPly];

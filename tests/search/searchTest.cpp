@@ -55,6 +55,35 @@ TEST_F(SearchTest, MatesAreScoredByTheirDistance) {
   EXPECT_EQ(iterationScore[iterationDepth], 31997);
 }
 
+// Mate at ply p scores mateValue - p; the search mates at no ply past
+// maxPly - 2, and anything further from the mate value is no mate.
+TEST(MateScores, DistanceInMoves) {
+  const struct {
+    int score;
+    bool mate;
+    int moves;
+  } cases[] = {
+      {mateValue - 1, true, 1},
+      {mateValue - 3, true, 2},
+      {mateValue - 2, true, 1},
+      {2 - mateValue, true, -1},
+      {4 - mateValue, true, -2},
+      {mateValue - (maxPly - 1), true, 32},
+      {maxPly - 2 - mateValue, true, -31},
+      {mateValue - maxPly, false, 0},
+      {maxPly - mateValue, false, 0},
+      {0, false, 0},
+      {2500, false, 0},
+      {-2500, false, 0},
+  };
+  for (const auto &c : cases) {
+    EXPECT_EQ(isMateScore(c.score), c.mate) << c.score;
+    if (c.mate) {
+      EXPECT_EQ(mateMoves(c.score), c.moves) << c.score;
+    }
+  }
+}
+
 TEST_F(SearchTest, MateStalemateAndDrawsInsideTheTree) {
   // Mated at ply 3 and stalemated: scored by the node itself.
   setUp("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
