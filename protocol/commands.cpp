@@ -23,8 +23,8 @@ char *argumentAt(char *line, size_t position) {
 
 // A setting keeps its value when no number stands at its place.
 void readSetting(char *line, size_t position, int &setting) {
-  int value = 0;
-  if (std::sscanf(argumentAt(line, position), "%d", &value) == 1) setting = value;
+  const char *text = argumentAt(line, position);
+  readInt(text, setting);
 }
 
 int onXboard(char *) {
@@ -87,9 +87,9 @@ int onTime(char *line) {
 // Seconds with up to three decimals ("0.1", "12", "-0.5"), in milliseconds;
 // false when no number stands there. Further decimals are dropped.
 bool readMillis(const char *text, int64_t &millis) {
-  int seconds = 0, used = 0;
-  if (std::sscanf(text, "%d%n", &seconds, &used) != 1) return false;
-  const char *p = text + used;
+  int seconds = 0;
+  const char *p = text;
+  if (!readInt(p, seconds)) return false;
   int64_t fraction = 0;
   if (*p == '.') {
     for (int64_t scale = 100; *++p >= '0' && *p <= '9'; scale /= 10) fraction += (*p - '0') * scale;
@@ -104,18 +104,13 @@ int onLevel(char *line) {
   // minutes or minutes:seconds; only its minutes are kept, as nothing reads
   // the base (the clock comes with "time").
   const char *p = argumentAt(line, 6);
-  int moves = 0, minutes = 0, seconds = 0, used = 0;
+  int moves = 0, minutes = 0, seconds = 0;
   moveTimeMillis = 0;
-  if (std::sscanf(p, "%d%n", &moves, &used) != 1) return resultNone;
+  if (!readInt(p, moves)) return resultNone;
   movesPerSession = moves;
-  p += used;
-  if (std::sscanf(p, "%d%n", &minutes, &used) != 1) return resultNone;
+  if (!readInt(p, minutes)) return resultNone;
   levelBase = minutes;
-  p += used;
-  if (*p == ':') {
-    if (std::sscanf(p + 1, "%d%n", &seconds, &used) != 1) return resultNone;
-    p += 1 + used;
-  }
+  if (*p == ':' && !readInt(++p, seconds)) return resultNone;
   int64_t increment = 0;
   if (readMillis(p, increment)) incrementMillis = increment;
   return resultNone;

@@ -61,6 +61,15 @@ int tryUserMove(char *text, int side, Move *slot);
 void tellIllegalPosition(const char *fen);
 
 // ---------------------------------------------------------------------------
+// Numbers in command text: an integer at the cursor, after any blanks, with
+// an optional sign. On success the cursor stands after its digits; false,
+// and neither the cursor nor the value changes, when no digit stands there
+// or the number does not fit (a clock or a depth far out of range is no
+// number, rather than one wrapped into range).
+bool readInt(const char *&cursor, int &value);
+bool readInt64(const char *&cursor, int64_t &value);
+
+// ---------------------------------------------------------------------------
 // Threads and hash size, as the user gives them: the text's number is
 // carried out (null returned), or the old value is kept and the reason
 // returned, for the front end to show. A hash size between two allowed ones

@@ -1,6 +1,4 @@
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -10,13 +8,11 @@ namespace {
 
 // The whole text must be one number, blanks around it allowed.
 bool readNumber(const char *text, int &value) {
-  char *end = nullptr;
-  errno = 0;
-  const long number = std::strtol(text, &end, 10);
-  if (end == text || errno == ERANGE || number < -2147483647L || number > 2147483647L) return false;
-  while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-  if (*end) return false;
-  value = static_cast<int>(number);
+  int number = 0;
+  if (!readInt(text, number)) return false;
+  while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r') ++text;
+  if (*text) return false;
+  value = number;
   return true;
 }
 

@@ -17,7 +17,8 @@ int applySd(int argc, char **argv) {
   int taken = 0;
   if (taken < argc && !isSetting(argv[taken])) {
     int depth = 0;
-    if (std::sscanf(argv[taken], "%d", &depth) == 1) depthSetting = clampDepth(depth);
+    const char *text = argv[taken];
+    if (readInt(text, depth)) depthSetting = clampDepth(depth);
     ++taken;
   }
   if (taken == 1 && taken < argc && !isSetting(argv[taken])) {

@@ -1,6 +1,4 @@
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "book/book.h"
@@ -26,13 +24,11 @@ bool stopAsked = false;
 bool quitAsked = false;
 Move reportedBest = 0, reportedPonder = 0;
 
-bool readNumber(const char *text, int64_t &value) {
-  if (!text) return false;
-  char *end = nullptr;
-  errno = 0;
-  long long v = std::strtoll(text, &end, 10);
-  if (end == text || *end || errno) return false;
-  value = v;
+// The whole word must be the number.
+bool readNumber(const char *word, int64_t &value) {
+  int64_t number = 0;
+  if (!word || !readInt64(word, number) || *word) return false;
+  value = number;
   return true;
 }
 

@@ -15,12 +15,19 @@ struct SettingCase {
 
 TEST_F(Commands, NumbersAreReadFromTheirFixedPlace) {
   const SettingCase cases[] = {
-      {"sd 7\n", &depthSetting, 7},     {"sd x\n", &depthSetting, 32}, {"sd\n", &depthSetting, 32},
+      {"sd 7\n", &depthSetting, 7},
+      {"sd x\n", &depthSetting, 32},
+      {"sd\n", &depthSetting, 32},
       {"sd", &depthSetting, 32},  // a piece without newline: nothing past its end is read
-      {"sd 0\n", &depthSetting, 1},     {"sd -3\n", &depthSetting, 1}, {"sd 64\n", &depthSetting, 63},
-      {"sd 63\n", &depthSetting, 63},   {"sdx7\n", &depthSetting, 7},  // the argument stands after the word
-                                                                       // and one character
-      {"time 6000\n", &timeLeft, 6000}, {"time\n", &timeLeft, 30000},  {"time -\n", &timeLeft, 30000},
+      {"sd 0\n", &depthSetting, 1},
+      {"sd -3\n", &depthSetting, 1},
+      {"sd 64\n", &depthSetting, 63},
+      {"sd 63\n", &depthSetting, 63},
+      {"sdx7\n", &depthSetting, 7},  // the argument stands after the word
+                                     // and one character
+      {"time 6000\n", &timeLeft, 6000},
+      {"time\n", &timeLeft, 30000},
+      {"time -\n", &timeLeft, 30000},
   };
   for (const SettingCase &c : cases) {
     resetGame();

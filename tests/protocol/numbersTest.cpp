@@ -1,0 +1,57 @@
+// The number reader of the command text.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "protocol/protocol.h"
+
+namespace {
+
+TEST(Numbers, ReadsAnIntegerAtTheCursorAndStopsAfterIt) {
+  const struct {
+    const char *text;
+    bool read;
+    int64_t value;
+    const char *rest;  // what the cursor points to afterwards
+  } cases[] = {
+      {"42", true, 42, ""},
+      {"  -7 next", true, -7, " next"},
+      {"+3:30", true, 3, ":30"},
+      {"12x", true, 12, "x"},
+      {"\t\n5", true, 5, ""},
+      {"9223372036854775807", true, INT64_MAX, ""},
+      {"9223372036854775808", false, 0, "9223372036854775808"},
+      {"x12", false, 0, "x12"},
+      {"- 5", false, 0, "- 5"},
+      {"", false, 0, ""},
+  };
+  for (const auto &c : cases) {
+    const char *cursor = c.text;
+    int64_t value = 0;
+    EXPECT_EQ(readInt64(cursor, value), c.read) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(std::string(cursor), c.rest) << c.text;
+  }
+}
+
+TEST(Numbers, AnIntMustFitInAnInt) {
+  const struct {
+    const char *text;
+    bool read;
+    int value;
+  } cases[] = {
+      {"2147483647", true, INT_MAX}, {"-2147483648", true, INT_MIN},
+      {"2147483648", false, 99},     {"4294967303", false, 99},  // not 7, as a wrapping reader would give
+      {"-2147483649", false, 99},
+  };
+  for (const auto &c : cases) {
+    const char *cursor = c.text;
+    int value = 99;
+    EXPECT_EQ(readInt(cursor, value), c.read) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+    EXPECT_EQ(cursor, c.read ? c.text + std::string(c.text).size() : c.text) << c.text;
+  }
+}
+
+}  // namespace
