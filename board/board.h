@@ -6,7 +6,11 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#if KESTROVA_PEXT && defined(__BMI2__)
+#include <immintrin.h>
+#endif
 
 using Bitboard = uint64_t;
 
@@ -248,9 +252,43 @@ inline Bitboard lineFillAttacks(int sq, Bitboard occ, Bitboard line) {
 inline Bitboard diagAttacks(int sq, Bitboard occ) { return lineFillAttacks(sq, occ, diagMask[sq]); }
 inline Bitboard antiDiagAttacks(int sq, Bitboard occ) { return lineFillAttacks(sq, occ, antiDiagMask[sq]); }
 
-inline Bitboard rookAttacks(int sq, Bitboard occ) { return rankAttacks(sq, occ) | fileAttacks(sq, occ); }
+// Both lines of a rook or a bishop in one lookup. The occupancy of the
+// square's inner lines (their last squares are attacked whether occupied or
+// not) becomes an index into the square's part of one shared table: the
+// processor's bit extraction where it is fast (chosen when the program is
+// built), else a multiplication by a number found for the square
+// (tools/findMagics.cpp) that gathers those bits into the index's top bits
+// without two occupancies of different attacks meeting.
+struct SliderLookup {
+  const Bitboard *attacks;  // the square's part of sliderAttacks
+  Bitboard mask;            // the inner lines
+  uint64_t magic;
+  uint32_t shift;  // 64 less the number of squares in the mask
+};
+extern SliderLookup rookLookup[64];
+extern SliderLookup bishopLookup[64];
+extern const uint64_t rookMagics[64];
+extern const uint64_t bishopMagics[64];
+constexpr int sliderTableSize = 102400 + 5248;  // the rook's parts, then the bishop's
+extern Bitboard sliderAttacks[sliderTableSize];
+Bitboard rookInnerMask(int sq);
+Bitboard bishopInnerMask(int sq);
+void initSliderLookups();  // after the line tables
+
+inline size_t sliderIndex(const SliderLookup &lookup, Bitboard occ) {
+#if KESTROVA_PEXT && defined(__BMI2__)
+  return _pext_u64(occ, lookup.mask);
+#else
+  return ((occ & lookup.mask) * lookup.magic) >> lookup.shift;
+#endif
+}
+inline Bitboard rookAttacks(int sq, Bitboard occ) {
+  const SliderLookup &lookup = rookLookup[sq];
+  return lookup.attacks[sliderIndex(lookup, occ)];
+}
 inline Bitboard bishopAttacks(int sq, Bitboard occ) {
-  return diagAttacks(sq, occ) | antiDiagAttacks(sq, occ);
+  const SliderLookup &lookup = bishopLookup[sq];
+  return lookup.attacks[sliderIndex(lookup, occ)];
 }
 inline Bitboard queenAttacks(int sq, Bitboard occ) { return rookAttacks(sq, occ) | bishopAttacks(sq, occ); }
 
@@ -263,8 +301,8 @@ Bitboard diagRay(int sq, Bitboard occ, int mode);
 Bitboard antiDiagRay(int sq, Bitboard occ, int mode);
 
 // The start-up sequence of the attack tables: pawn tables cleared, diagonal
-// masks, castleKeepMask, leaper tables cleared, the slider tables and the
-// squares between, knight and king targets, pawn tables White then Black.
+// masks, castleKeepMask, leaper tables cleared, the line tables, the
+// one-lookup slider tables and the squares between, knight and king targets, pawn tables White then Black.
 void initAttackTables();
 void initWeightTables();  // knightCentreBonus and kingCentreBonus
 

@@ -148,6 +148,7 @@ void initAttackTables() {
   std::memset(kingTargets, 0, sizeof kingTargets);
   std::memset(knightTargets, 0, sizeof knightTargets);
   buildSliderTables();
+  initSliderLookups();
   buildBetweenSquares();
   buildLeaperTable(knightTargets, knightOffsets);
   buildLeaperTable(kingTargets, kingOffsets);

@@ -16,8 +16,8 @@ int isAttacked(int sq, int side) { return squareAttacked(sq, side) ? 1 : 0; }
 
 Bitboard checkersOf(int sq, int side) {
   Bitboard occ = sideSets[0] | sideSets[1];
-  Bitboard found = (diagAttacks(sq, occ) | antiDiagAttacks(sq, occ)) & (pieceSets[bishop] | pieceSets[queen]);
-  found |= (rankAttacks(sq, occ) | fileAttacks(sq, occ)) & (pieceSets[rook] | pieceSets[queen]);
+  Bitboard found = bishopAttacks(sq, occ) & (pieceSets[bishop] | pieceSets[queen]);
+  found |= rookAttacks(sq, occ) & (pieceSets[rook] | pieceSets[queen]);
   found |= pawnCaptureTargets[side][sq] & pieceSets[pawn];
   found |= knightTargets[sq] & pieceSets[knight];
   return found & sideSets[side ^ 1];

@@ -48,11 +48,11 @@ int safeKingTargets(int side, Bitboard targets) {
     attacked |= knightTargets[popLowestBit(knights)];
   for (Bitboard lines = (pieceSets[rook] | pieceSets[queen]) & enemy; lines;) {
     int q = popLowestBit(lines);
-    attacked |= rankAttacks(q, occ) | fileAttacks(q, occ);
+    attacked |= rookAttacks(q, occ);
   }
   for (Bitboard lines = (pieceSets[bishop] | pieceSets[queen]) & enemy; lines;) {
     int q = popLowestBit(lines);
-    attacked |= diagAttacks(q, occ) | antiDiagAttacks(q, occ);
+    attacked |= bishopAttacks(q, occ);
   }
   return popCount(targets & ~attacked);
 }
@@ -111,17 +111,16 @@ int countMoves(Bitboard checkers, int side, int ply) {
   const bool mayCastle = (stateFlags & castleRightsMask) != 0;
   for (Bitboard rooks = pieceSets[rook] & mobile; rooks;) {
     int q = popLowestBit(rooks);
-    n += popCount((rankAttacks(q, occ) | fileAttacks(q, occ)) & ~own);
+    n += popCount(rookAttacks(q, occ) & ~own);
     if (mayCastle) n += castlingDestination(q, side, occ) >= 0;
   }
   for (Bitboard bishops = pieceSets[bishop] & mobile; bishops;) {
     int q = popLowestBit(bishops);
-    n += popCount((diagAttacks(q, occ) | antiDiagAttacks(q, occ)) & ~own);
+    n += popCount(bishopAttacks(q, occ) & ~own);
   }
   for (Bitboard queens = pieceSets[queen] & mobile; queens;) {
     int q = popLowestBit(queens);
-    n += popCount(
-        (rankAttacks(q, occ) | fileAttacks(q, occ) | diagAttacks(q, occ) | antiDiagAttacks(q, occ)) & ~own);
+    n += popCount((queenAttacks(q, occ)) & ~own);
   }
   for (Bitboard sliders = (pieceSets[bishop] | pieceSets[rook] | pieceSets[queen]) & own & pinned; sliders;) {
     int q = popLowestBit(sliders);

@@ -64,15 +64,15 @@ int generateCaptures(Bitboard checkers, int side, int ply) {
   }
   for (Bitboard bishops = pieceSets[bishop] & mobile; bishops;) {
     int q = popLowestBit(bishops);
-    appendTargets(q, bishop, side, (diagAttacks(q, occ) | antiDiagAttacks(q, occ)) & opp, 0, list, count);
+    appendTargets(q, bishop, side, bishopAttacks(q, occ) & opp, 0, list, count);
   }
   for (Bitboard rooks = pieceSets[rook] & mobile; rooks;) {
     int q = popLowestBit(rooks);
-    appendTargets(q, rook, side, (rankAttacks(q, occ) | fileAttacks(q, occ)) & opp, 0, list, count);
+    appendTargets(q, rook, side, rookAttacks(q, occ) & opp, 0, list, count);
   }
   for (Bitboard queens = pieceSets[queen] & mobile; queens;) {
     int q = popLowestBit(queens);
-    Bitboard a = rankAttacks(q, occ) | fileAttacks(q, occ) | diagAttacks(q, occ) | antiDiagAttacks(q, occ);
+    Bitboard a = queenAttacks(q, occ);
     appendTargets(q, queen, side, a & opp, 0, list, count);
   }
 

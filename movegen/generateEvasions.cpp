@@ -25,8 +25,8 @@ int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq
   Bitboard bishopMovers = pieceSets[bishop] | pieceSets[queen];
   const Bitboard seventhRank = seventhRankOf(side);
 
-  Bitboard attackers = ((rankAttacks(checker, occ) | fileAttacks(checker, occ)) & rookMovers) |
-                       ((diagAttacks(checker, occ) | antiDiagAttacks(checker, occ)) & bishopMovers) |
+  Bitboard attackers = (rookAttacks(checker, occ) & rookMovers) |
+                       (bishopAttacks(checker, occ) & bishopMovers) |
                        (pawnCaptureTargets[side ^ 1][checker] & pieceSets[pawn]) |
                        (knightTargets[checker] & pieceSets[knight]);
   const int checkerCode = pieceCodeAt(checker);
@@ -59,8 +59,7 @@ int generateEvasions(Bitboard checkers, Bitboard notPinned, int side, int kingSq
   Bitboard ownPawns = pieceSets[pawn] & movers;
   while (between) {
     int h = popLowestBit(between);
-    Bitboard blockers = ((diagAttacks(h, occ) | antiDiagAttacks(h, occ)) & bishopMovers) |
-                        ((fileAttacks(h, occ) | rankAttacks(h, occ)) & rookMovers) |
+    Bitboard blockers = (bishopAttacks(h, occ) & bishopMovers) | (rookAttacks(h, occ) & rookMovers) |
                         (knightTargets[h] & pieceSets[knight]);
     for (blockers &= movers; blockers;) {
       int b = popLowestBit(blockers);

@@ -82,20 +82,20 @@ int generateMoves(Bitboard checkers, int side, int ply) {
   const bool mayCastle = (stateFlags & castleRightsMask) != 0;
   for (Bitboard rooks = pieceSets[rook] & mobile; rooks;) {
     int q = popLowestBit(rooks);
-    Bitboard a = rankAttacks(q, occ) | fileAttacks(q, occ);
+    Bitboard a = rookAttacks(q, occ);
     appendTargets(q, rook, side, a & opp, a & empty, list, count);
     if (mayCastle) tryCastling(q, side, occ, list, count);
   }
 
   for (Bitboard bishops = pieceSets[bishop] & mobile; bishops;) {
     int q = popLowestBit(bishops);
-    Bitboard a = diagAttacks(q, occ) | antiDiagAttacks(q, occ);
+    Bitboard a = bishopAttacks(q, occ);
     appendTargets(q, bishop, side, a & opp, a & empty, list, count);
   }
 
   for (Bitboard queens = pieceSets[queen] & mobile; queens;) {
     int q = popLowestBit(queens);
-    Bitboard a = rankAttacks(q, occ) | fileAttacks(q, occ) | diagAttacks(q, occ) | antiDiagAttacks(q, occ);
+    Bitboard a = queenAttacks(q, occ);
     appendTargets(q, queen, side, a & opp, a & empty, list, count);
   }
 

@@ -72,11 +72,9 @@ inline bool squareAttacked(int sq, int side) {
   if (kingTargets[sq] & enemy & pieceSets[king]) return true;
   Bitboard occ = sideSets[0] | sideSets[1];
   Bitboard rookMovers = (pieceSets[rook] | pieceSets[queen]) & enemy;
-  if (rankAttacks(sq, occ) & rookMovers) return true;
-  if (fileAttacks(sq, occ) & rookMovers) return true;
+  if (rookAttacks(sq, occ) & rookMovers) return true;
   Bitboard bishopMovers = (pieceSets[bishop] | pieceSets[queen]) & enemy;
-  if (diagAttacks(sq, occ) & bishopMovers) return true;
-  return (antiDiagAttacks(sq, occ) & bishopMovers) != 0;
+  return (bishopAttacks(sq, occ) & bishopMovers) != 0;
 }
 
 // King moves to the squares of targets that no enemy piece attacks, captures

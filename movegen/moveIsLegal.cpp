@@ -44,13 +44,11 @@ bool reachable(int piece, int from, int to, int captured, int side, Bitboard che
       if (((from ^ to) & 3) == 2) return !captured && castlingFits(from, to, side, checkers, occ);
       return (kingTargets[from] & target) != 0;
     case bishop:
-      return ((diagAttacks(from, occ) | antiDiagAttacks(from, occ)) & target) != 0;
+      return (bishopAttacks(from, occ) & target) != 0;
     case rook:
-      return ((rankAttacks(from, occ) | fileAttacks(from, occ)) & target) != 0;
+      return (rookAttacks(from, occ) & target) != 0;
     case queen:
-      return ((rankAttacks(from, occ) | fileAttacks(from, occ) | diagAttacks(from, occ) |
-               antiDiagAttacks(from, occ)) &
-              target) != 0;
+      return ((queenAttacks(from, occ)) & target) != 0;
     default:
       return false;
   }

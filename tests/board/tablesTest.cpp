@@ -60,6 +60,47 @@ TEST(LineTable, MatchesWalkersForEveryOccupancyOfTheLine) {
   }
 }
 
+// The one-lookup tables: every occupancy of a square's inner lines (which
+// is every index a multiplier must keep apart), with the squares off them
+// and the lines' last squares filled too, which must not matter.
+TEST(SliderLookup, MatchesWalkersForEveryInnerOccupancy) {
+  using Lookup = Bitboard (*)(int, Bitboard);
+  using Walker = Bitboard (*)(int, Bitboard, int);
+  const struct {
+    const char *what;
+    Lookup lookup;
+    Bitboard (*mask)(int);
+    Walker walkers[2];
+  } sliders[] = {{"rook", rookAttacks, rookInnerMask, {rankRay, fileRay}},
+                 {"bishop", bishopAttacks, bishopInnerMask, {diagRay, antiDiagRay}}};
+  for (const auto &slider : sliders) {
+    for (int s = 0; s < 64; ++s) {
+      const Bitboard mask = slider.mask(s);
+      ASSERT_EQ(mask & (1ull << s), 0u) << slider.what << " " << s;
+      Bitboard occ = 0;
+      do {
+        Bitboard expected = 0;
+        for (Walker walk : slider.walkers) expected |= walk(s, occ, 0) | walk(s, occ, 2);
+        ASSERT_EQ(slider.lookup(s, occ), expected) << slider.what << " " << s << " " << std::hex << occ;
+        ASSERT_EQ(slider.lookup(s, occ | ~mask), expected)
+            << slider.what << " " << s << " " << std::hex << occ;
+        occ = (occ - mask) & mask;
+      } while (occ);
+    }
+  }
+}
+
+TEST(SliderLookup, QueenIsRookAndBishopOnRandomOccupancies) {
+  uint64_t x = 2463534242ull;
+  for (int i = 0; i < 4000; ++i) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    const Bitboard occ = x & (x >> 5);
+    const int s = static_cast<int>(x >> 58);
+    ASSERT_EQ(queenAttacks(s, occ),
+              rankAttacks(s, occ) | fileAttacks(s, occ) | diagAttacks(s, occ) | antiDiagAttacks(s, occ));
+  }
+}
+
 TEST(LineTable, BetweenSquares) {
   EXPECT_EQ(betweenSquares[sq("a1")][sq("a8")], squares({"a2", "a3", "a4", "a5", "a6", "a7"}));
   EXPECT_EQ(betweenSquares[sq("h1")][sq("a8")], squares({"g2", "f3", "e4", "d5", "c6", "b7"}));
