@@ -2,30 +2,25 @@
 // shipped book (what `new` costs: newGame is its handler) and the tables
 // that start-up builds.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include "board/board.h"
 #include "book/book.h"
+#include "protocol/inputLines.h"
 #include "protocol/protocol.h"
 
 namespace {
 
-// Standard input is replaced by a pipe for the run: empty (the poll that
-// almost every search makes) or holding a command line.
+// The reader is fed directly, with no thread: empty (the poll that almost
+// every search makes) or holding a command line.
 void inputWaitingBench(benchmark::State &state) {
-  int ends[2];
-  const int savedInput = dup(0);
-  if (savedInput < 0 || pipe(ends) != 0 || dup2(ends[0], 0) < 0) {
-    state.SkipWithError("no pipe for standard input");
-    return;
+  static bool fed = false;
+  setInputSource(nullptr);
+  if (state.range(0) && !fed) {
+    feedInput("xboard\n", 7);
+    fed = true;
   }
-  if (state.range(0) && write(ends[1], "xboard\n", 7) != 7) state.SkipWithError("pipe not written");
   state.SetLabel(state.range(0) ? "a line waiting" : "nothing waiting");
   for (auto _ : state) benchmark::DoNotOptimize(inputWaiting());
-  dup2(savedInput, 0);
-  close(savedInput);
-  close(ends[0]);
-  close(ends[1]);
 }
 BENCHMARK(inputWaitingBench)->Arg(0)->Arg(1);
 

@@ -296,6 +296,11 @@ int readCommand() {
   char *line = nextCommandLine();
   if (!line) return resultQuit;
   // The first line chooses the protocol.
-  if (firstLine && (firstLine = false, opensUciSession(line))) return uciSession(line);
+  if (firstLine && (firstLine = false, opensUciSession(line))) return uciSession();
+  // One line is one command: a line too long for one is refused whole.
+  if (commandLineTooLong()) {
+    std::printf("UNKNOWN COMMAND: %s\n", line);
+    return resultNone;
+  }
   return executeCommand(line);
 }

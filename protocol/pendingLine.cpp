@@ -1,17 +1,37 @@
 #include <cstdio>
 #include <cstring>
 
+#include "protocol/inputLines.h"
 #include "protocol/protocol.h"
 
 namespace {
 
+// A command line as the commands read it: with its newline, when it had one.
 char commandLine[lineBufferSize];
+bool lineTooLong = false;
 bool linePending = false;
 bool inputEnded = false;
 
 bool startsWith(const char *line, const char *word) {
   return std::strncmp(line, word, std::strlen(word)) == 0;
 }
+
+// A line of lineBufferSize - 1 characters or more, its newline counted, is
+// no command: its first lineBufferSize - 1 are kept for the refusal.
+bool takeCommandLine(bool wait) {
+  InputLine line;
+  if (!takeInputLine(line, wait)) return false;
+  constexpr size_t longest = lineBufferSize - 1;
+  const size_t length = line.length + (line.hadLineEnd ? 1 : 0);
+  lineTooLong = line.tooLong || length > longest;
+  const size_t kept = lineTooLong ? longest : line.length;
+  std::memcpy(commandLine, line.text, kept);
+  if (!lineTooLong && line.hadLineEnd) commandLine[kept] = '\n';
+  commandLine[kept + (!lineTooLong && line.hadLineEnd ? 1 : 0)] = 0;
+  return true;
+}
+
+bool pendingIsPing() { return !lineTooLong && startsWith(commandLine, "ping"); }
 
 }  // namespace
 
@@ -20,25 +40,25 @@ char *nextCommandLine() {
     linePending = false;
     return commandLine;
   }
-  if (inputEnded) return nullptr;
-  return std::fgets(commandLine, lineBufferSize, stdin);
+  if (inputEnded || !takeCommandLine(true)) return nullptr;
+  return commandLine;
 }
+
+bool commandLineTooLong() { return lineTooLong; }
 
 int pollSearchInput() {
   if (inputEnded) return 1;
   // Everything before a ping is done once the engine's move is out, so the
   // own search goes on past a ping until more input comes.
-  if (linePending) return startsWith(commandLine, "ping") && !inputWaiting() ? 0 : 1;
+  if (linePending) return pendingIsPing() && !inputWaiting() ? 0 : 1;
   if (!inputWaiting()) return 0;
-  // The interface writes whole lines, so reading up to the newline does not
-  // wait for long.
-  if (!std::fgets(commandLine, lineBufferSize, stdin)) {
+  if (!takeCommandLine(false)) {
     inputEnded = true;
     return 1;
   }
   // The status request of the analysis is not answered: the search goes on.
-  if (commandLine[0] == '.' && (commandLine[1] == '\n' || commandLine[1] == 0)) return 0;
-  if (startsWith(commandLine, "ping") && thinkingKind != thinkingOwnMove) {
+  if (!lineTooLong && commandLine[0] == '.' && (commandLine[1] == '\n' || commandLine[1] == 0)) return 0;
+  if (pendingIsPing() && thinkingKind != thinkingOwnMove) {
     executeCommand(commandLine);
     return 0;
   }
@@ -47,7 +67,7 @@ int pollSearchInput() {
 }
 
 bool pendingLineCancelsMove() {
-  if (!linePending) return false;
+  if (!linePending || lineTooLong) return false;
   static const char *const cancelling[] = {"force", "undo",  "remove", "new",    "setboard", "quit",
                                            "exit",  "white", "black",  "result", "analyze"};
   for (const char *word : cancelling)

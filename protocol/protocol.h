@@ -55,7 +55,7 @@ enum ResultCode : int {
 // ---------------------------------------------------------------------------
 // Command interpreter
 int readCommand();
-int executeCommand(char *line);  // one line (or piece) as readCommand would
+int executeCommand(char *line);  // one line as readCommand would
 int tryUserMove(char *text, int side, Move *slot);
 // "tellusererror Illegal position: " and the refused text, to its line's end.
 void tellIllegalPosition(const char *fen);
@@ -85,8 +85,9 @@ void applyHashOrTell(const char *text);
 void applyCoresOrTell(const char *text);
 
 // ---------------------------------------------------------------------------
-// Input polling and the command line that waits to be carried out
-int inputWaiting();  // nonzero when standard input holds a line, or has ended
+// Input polling and the command line that waits to be carried out (the
+// lines themselves come from protocol/inputLines.h)
+//
 // The search's input poll: a line that has arrived is read and kept for the
 // command reader; nonzero stops the search. "." and, while pondering or
 // analysing, "ping" are answered at once and the search goes on.
@@ -94,6 +95,10 @@ int pollSearchInput();
 // The next command line: the one kept by the poll, else the next line read
 // from standard input; null at the end of the input.
 char *nextCommandLine();
+// The last line taken was too long for a command (lineBufferSize - 1
+// characters or more with its newline): the line holds its first
+// lineBufferSize - 1 characters, and the rest of it is gone.
+bool commandLineTooLong();
 // A kept line that makes the move being searched meaningless (force, undo,
 // new, ...): the search's move is then neither printed nor played.
 bool pendingLineCancelsMove();
@@ -179,7 +184,7 @@ void analyse();
 // first). It runs the rest of the session, that line included, and returns
 // resultQuit.
 bool opensUciSession(const char *line);
-int uciSession(const char *firstLine);
+int uciSession();
 
 // ---------------------------------------------------------------------------
 // Program entry

@@ -52,10 +52,8 @@ void applyCommandLine(int argc, char **argv) {
 }  // namespace
 
 void engineStartup(int argc, char **argv) {
-  // The interface must see every reply at once, and the input poll looks at
-  // the descriptor, so nothing may wait in a stream buffer on either side.
+  // The interface must see every reply at once.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
-  std::setvbuf(stdin, nullptr, _IONBF, 0);
   // Interfaces send SIGINT to interrupt thinking; the engine polls its input
   // instead, so the signal must not end the process.
   std::signal(SIGINT, SIG_IGN);

@@ -62,7 +62,7 @@ bool opensUciSession(const char *line) {
   return false;
 }
 
-int uciSession(const char *firstLine) {
+int uciSession() {
   // An interface that has gone away must not end the program by a signal.
   std::signal(SIGPIPE, SIG_IGN);
   searchHooks = {uciPoll, uciIterationDone, uciRootMoveStarted};
@@ -70,7 +70,7 @@ int uciSession(const char *firstLine) {
   // The book was read at start-up and no move has pruned it yet.
   keepLoadedBook();
   forgetUciGame();
-  putBackUciInput(firstLine);
+  putBackUciInput();
   char *line;
   while (nextUciCommand(line)) {
     if (runCommand(line) == Next::quit) break;

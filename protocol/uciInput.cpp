@@ -1,56 +1,19 @@
-#include <poll.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
+#include "protocol/inputLines.h"
 #include "protocol/uci.h"
 
 namespace {
-
-// Room for a game of thousands of plies in one "position" line.
-constexpr size_t inputSize = 1 << 20;
-char input[inputSize];
-size_t inputStart = 0, inputEnd = 0;
-bool ended = false;
-bool skipping = false;  // inside a line longer than the buffer
 
 // Lines kept during a search, each with its terminating NUL, oldest first.
 constexpr size_t keptSize = 1 << 20;
 char kept[keptSize];
 size_t keptStart = 0, keptEnd = 0;
 
-char command[inputSize];  // the line handed out
-
-bool inputReadable(bool wait) {
-  pollfd fd = {0, POLLIN, 0};
-  int ready;
-  do ready = poll(&fd, 1, wait ? -1 : 0);
-  while (ready < 0 && errno == EINTR);
-  return ready != 0;  // an error counts: the read then meets it
-}
-
-// Reads what standard input holds into the buffer; false when nothing came.
-bool fillInput(bool wait) {
-  if (ended || !inputReadable(wait)) return false;
-  if (inputStart > 0) {
-    std::memmove(input, input + inputStart, inputEnd - inputStart);
-    inputEnd -= inputStart;
-    inputStart = 0;
-  }
-  ssize_t n;
-  do n = read(0, input + inputEnd, inputSize - inputEnd);
-  while (n < 0 && errno == EINTR);
-  if (n <= 0) {
-    ended = true;
-    return false;
-  }
-  inputEnd += static_cast<size_t>(n);
-  return true;
-}
+char command[inputLineLimit + 1];  // the line handed out
 
 void handOut(const char *text, size_t length) {
   while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n')) --length;
@@ -59,38 +22,18 @@ void handOut(const char *text, size_t length) {
 }
 
 bool takeLine(char *&line, bool wait) {
-  for (;;) {
-    char *start = input + inputStart;
-    size_t held = inputEnd - inputStart;
-    if (char *newline = static_cast<char *>(std::memchr(start, '\n', held))) {
-      size_t length = static_cast<size_t>(newline - start);
-      inputStart += length + 1;
-      if (skipping) {
-        skipping = false;
-        continue;
-      }
-      handOut(start, length);
-      line = command;
-      return true;
+  InputLine input;
+  while (takeInputLine(input, wait)) {
+    // No interface sends such a line; dropping it keeps the lines after it.
+    if (input.tooLong) {
+      uciPrint("info string line longer than %zu bytes ignored", inputLineLimit);
+      continue;
     }
-    if (held == inputSize) {
-      // No interface sends such a line; dropping it keeps the lines after it.
-      uciPrint("info string line longer than %zu bytes ignored", inputSize - 1);
-      skipping = true;
-      inputStart = inputEnd = 0;
-    }
-    if (!fillInput(wait)) {
-      if (!ended || inputStart == inputEnd) return false;
-      // The last line of the input may lack its newline.
-      char *last = input + inputStart;
-      size_t length = inputEnd - inputStart;
-      inputStart = inputEnd;
-      if (skipping) return false;
-      handOut(last, length);
-      line = command;
-      return true;
-    }
+    handOut(input.text, input.length);
+    line = command;
+    return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -121,18 +64,9 @@ void keepForAfterSearch(const char *line) {
   keptEnd += length + 1;
 }
 
-bool uciInputEnded() { return ended && inputStart == inputEnd; }
+bool uciInputEnded() { return inputFinished(); }
 
-void putBackUciInput(const char *text) {
-  // Nothing has been read into the buffer yet, so the text goes at its
-  // start and the rest of its line, if it was cut, joins it there.
-  size_t length = std::strlen(text);
-  if (length > inputSize - (inputEnd - inputStart)) length = inputSize - (inputEnd - inputStart);
-  std::memmove(input + length, input + inputStart, inputEnd - inputStart);
-  inputEnd = inputEnd - inputStart + length;
-  inputStart = 0;
-  std::memcpy(input, text, length);
-}
+void putBackUciInput() { putBackInputLine(); }
 
 char *nextWord(char *&cursor) {
   while (*cursor && std::isspace(static_cast<unsigned char>(*cursor))) ++cursor;
@@ -159,7 +93,7 @@ bool firstWordIs(const char *line, const char *word) {
 }
 
 void uciPrint(const char *format, ...) {
-  static char text[inputSize + 64];
+  static char text[inputLineLimit + 65];
   va_list args;
   va_start(args, format);
   int length = std::vsnprintf(text, sizeof text - 1, format, args);

@@ -47,13 +47,19 @@ TEST(EngineCommands, EmptyLineIsAnUnknownCommand) {
   EXPECT_EQ(run.out, "UNKNOWN COMMAND: \n\n");
 }
 
-TEST(EngineCommands, LongLinesAreTakenInPiecesOf254) {
-  // The second piece of this line is a command of its own.
+TEST(EngineCommands, LineTooLongForACommandIsRefusedWhole) {
+  // A line of 254 characters or more, its newline counted, gets one reply
+  // that shows its first 254; nothing of its tail runs, and the lines after
+  // it do. The second line here would quit, the third play e2e4 (which the
+  // fourth then plays legally), had their tails been taken as commands.
   const std::string filler(254, 'z');
-  const std::string tail(92, 'y');
-  EngineRun run = runEngine({}, filler + "xboard\n" + filler + filler + tail + "\nquit\n");
-  EXPECT_EQ(run.out, "UNKNOWN COMMAND: " + filler + "\n" + featureLine + "UNKNOWN COMMAND: " + filler + "\n" +
-                         "UNKNOWN COMMAND: " + filler + "\n" + unknown(tail + "\n"));
+  const std::string fits(253, 'f');
+  EngineRun run = runEngine({}, "force\n" + filler + "xboard\n" + filler + "quit\n" + filler + "e2e4\n" +
+                                    "e2e4\n" + fits + "\n" + filler + "\nping 3\n");
+  EXPECT_EQ(run.out, "UNKNOWN COMMAND: " + filler + "\n" + "UNKNOWN COMMAND: " + filler + "\n" +
+                         "UNKNOWN COMMAND: " + filler + "\n" + unknown(fits + "\n") +
+                         "UNKNOWN COMMAND: " + filler + "\n" + "pong 3\n");
+  EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
 }
 

@@ -1,0 +1,168 @@
+#include "protocol/inputLines.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace {
+
+// Whole lines wait in a ring of records, each a header and the line's bytes,
+// so that the reader can run ahead of the engine by many lines; a reader
+// that finds the ring full waits for the engine to take some.
+struct RecordHeader {
+  uint32_t length;
+  uint8_t tooLong, hadLineEnd;
+};
+constexpr size_t ringSize = size_t{1} << 22;
+static_assert(ringSize >= 2 * (sizeof(RecordHeader) + inputLineLimit), "the longest record must fit");
+char ring[ringSize];
+uint64_t ringHead = 0, ringTail = 0;  // bytes ever written and ever taken
+
+// Never destroyed: at the program's end the reader thread may still be
+// waiting in them.
+struct Signals {
+  std::mutex lock;
+  std::condition_variable lineCame, roomMade;
+};
+alignas(Signals) unsigned char signalStorage[sizeof(Signals)];
+Signals &signals = *new (signalStorage) Signals;
+
+// Read without the lock by the search's poll.
+std::atomic<uint32_t> linesWaiting{0};
+std::atomic<bool> ended{false};
+
+// The line being split off, on the feeding side; one byte beyond the limit
+// leaves room for the carriage return of a line that just fits.
+char partial[inputLineLimit + 2];
+size_t partialLength = 0;
+bool partialTooLong = false;
+
+char taken[inputLineLimit + 1];  // the line handed out
+InputLine lastTaken = {taken, 0, false, false};
+bool retake = false;
+
+InputSource source = standardInputSource;
+bool started = false;
+
+void copyIn(uint64_t at, const void *bytes, size_t length) {
+  const size_t offset = at % ringSize, first = length < ringSize - offset ? length : ringSize - offset;
+  std::memcpy(ring + offset, bytes, first);
+  std::memcpy(ring, static_cast<const char *>(bytes) + first, length - first);
+}
+
+void copyOut(uint64_t at, void *bytes, size_t length) {
+  const size_t offset = at % ringSize, first = length < ringSize - offset ? length : ringSize - offset;
+  std::memcpy(bytes, ring + offset, first);
+  std::memcpy(static_cast<char *>(bytes) + first, ring, length - first);
+}
+
+void pushLine(bool hadLineEnd) {
+  size_t length = partialLength;
+  if (length > 0 && partial[length - 1] == '\r') --length;
+  bool tooLong = partialTooLong || length > inputLineLimit;
+  if (length > inputLineLimit) length = inputLineLimit;
+  const RecordHeader header = {static_cast<uint32_t>(length), tooLong, hadLineEnd};
+  const size_t size = sizeof header + length;
+  {
+    std::unique_lock<std::mutex> hold(signals.lock);
+    signals.roomMade.wait(hold, [&] { return ringSize - (ringHead - ringTail) >= size; });
+    copyIn(ringHead, &header, sizeof header);
+    copyIn(ringHead + sizeof header, partial, length);
+    ringHead += size;
+    linesWaiting.fetch_add(1, std::memory_order_release);
+  }
+  signals.lineCame.notify_one();
+  partialLength = 0;
+  partialTooLong = false;
+}
+
+void readerThread(InputSource from) {
+  static char chunk[1 << 16];
+  for (;;) {
+    const size_t got = from(chunk, sizeof chunk);
+    if (got == 0) break;
+    feedInput(chunk, got);
+  }
+  endInput();
+}
+
+void startReader() {
+  if (started) return;
+  started = true;
+  if (source) std::thread(readerThread, source).detach();
+}
+
+}  // namespace
+
+void setInputSource(InputSource newSource) { source = newSource; }
+
+void feedInput(const char *bytes, size_t length) {
+  while (length > 0) {
+    const char *newline = static_cast<const char *>(std::memchr(bytes, '\n', length));
+    const size_t part = newline ? static_cast<size_t>(newline - bytes) : length;
+    const size_t room = sizeof partial - partialLength;
+    const size_t kept = part < room ? part : room;
+    std::memcpy(partial + partialLength, bytes, kept);
+    partialLength += kept;
+    if (kept < part) partialTooLong = true;
+    if (!newline) return;
+    pushLine(true);
+    bytes += part + 1;
+    length -= part + 1;
+  }
+}
+
+void endInput() {
+  // The last line of the input may lack its newline.
+  if (partialLength > 0 || partialTooLong) pushLine(false);
+  {
+    std::lock_guard<std::mutex> hold(signals.lock);
+    ended.store(true, std::memory_order_release);
+  }
+  signals.lineCame.notify_all();
+}
+
+bool takeInputLine(InputLine &line, bool wait) {
+  if (retake) {
+    retake = false;
+    line = lastTaken;
+    return true;
+  }
+  startReader();
+  // The search's polls nearly always find nothing: they need not wait for the lock.
+  if (!wait && linesWaiting.load(std::memory_order_acquire) == 0) return false;
+  std::unique_lock<std::mutex> hold(signals.lock);
+  if (wait) {
+    signals.lineCame.wait(hold, [] {
+      return linesWaiting.load(std::memory_order_relaxed) > 0 || ended.load(std::memory_order_relaxed);
+    });
+  }
+  if (linesWaiting.load(std::memory_order_relaxed) == 0) return false;
+  RecordHeader header;
+  copyOut(ringTail, &header, sizeof header);
+  copyOut(ringTail + sizeof header, taken, header.length);
+  taken[header.length] = 0;
+  ringTail += sizeof header + header.length;
+  linesWaiting.fetch_sub(1, std::memory_order_relaxed);
+  hold.unlock();
+  signals.roomMade.notify_one();
+  line = lastTaken = {taken, header.length, header.tooLong != 0, header.hadLineEnd != 0};
+  return true;
+}
+
+void putBackInputLine() { retake = true; }
+
+int inputWaiting() {
+  startReader();
+  return retake || linesWaiting.load(std::memory_order_acquire) > 0 || ended.load(std::memory_order_acquire);
+}
+
+bool inputFinished() {
+  startReader();
+  return !retake && ended.load(std::memory_order_acquire) &&
+         linesWaiting.load(std::memory_order_acquire) == 0;
+}
