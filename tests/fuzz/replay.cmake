@@ -11,5 +11,5 @@ if(TARGET kestrova_protocol)
   target_compile_definitions(test_fuzz_replay PRIVATE KESTROVA_FUZZ_REPLAY
                              KESTROVA_FUZZ_CORPUS="${fuzzDir}/corpus")
   target_link_libraries(test_fuzz_replay PRIVATE kestrova_protocol GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(test_fuzz_replay DISCOVERY_TIMEOUT 60 PROPERTIES LABELS fuzz)
+  gtest_discover_tests(test_fuzz_replay DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES LABELS fuzz)
 endif()

@@ -55,6 +55,8 @@ const OrderCase orderCases[] = {
     {"stalemate", "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1", generateMoves, "", 0},
 };
 
+void PrintTo(const OrderCase &c, std::ostream *os) { *os << c.name << " (" << c.fen << ")"; }
+
 class MoveOrder : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(MoveOrder, ListAndResult) {

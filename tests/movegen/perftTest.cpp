@@ -52,6 +52,10 @@ std::vector<SuiteLine> readSuite() {
   return lines;
 }
 
+void PrintTo(const SuiteLine &line, std::ostream *os) {
+  *os << "perft.epd line " << line.lineNumber << ": " << line.fen;
+}
+
 class PerftSuite : public ::testing::TestWithParam<SuiteLine> {};
 
 TEST_P(PerftSuite, CountsUpToLimit) {

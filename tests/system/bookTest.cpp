@@ -116,6 +116,8 @@ struct LoadCase {
   bool counts;  // the line is live for White after loading
 };
 
+void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name << " (" << c.moves << ")"; }
+
 class BookLoading : public ::testing::TestWithParam<LoadCase> {};
 
 // After start-up (and again after "new", which reads the file once more) the

@@ -23,6 +23,8 @@ struct PlayedCase {
   std::string lines;  // after "force"; none may be refused
 };
 
+void PrintTo(const PlayedCase &c, std::ostream *os) { *os << c.name; }
+
 class MoveTextPlays : public ::testing::TestWithParam<PlayedCase> {};
 
 TEST_P(MoveTextPlays, EveryLineIsAccepted) {

@@ -49,6 +49,8 @@ const MateCase mateCases[] = {
     {"matedInOneProtocolOne", false, "7k/8/6K1/8/8/8/8/R7 b - - 0 1", "1. ... h8g8\n", -31998},
 };
 
+void PrintTo(const MateCase &c, std::ostream *os) { *os << c.name << " (" << c.fen << ")"; }
+
 class MateScores : public ::testing::TestWithParam<MateCase> {};
 
 TEST_P(MateScores, MoveLineAndScoresFollowTheProtocol) {

@@ -12,6 +12,8 @@ struct ResultCase {
   std::string out;
 };
 
+void PrintTo(const ResultCase &c, std::ostream *os) { *os << c.name; }
+
 class Results : public ::testing::TestWithParam<ResultCase> {};
 
 TEST_P(Results, AnnouncedAfterTheEndingMoveOnly) {
