@@ -66,7 +66,9 @@ TEST_P(EvaluateTable, SidesUnitsAndDifference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, EvaluateTable, testing::ValuesIn(evalCases),
-                         [](const testing::TestParamInfo<EvalCase> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<EvalCase> &instance) {
+                           return instance.param.name;
+                         });
 
 TEST(EvaluateSide, AddsToTheCallersCounter) {
   initBoardTables();

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,9 @@
 #include "movegen/movegen.h"
 #include "protocol/protocol.h"
 #include "tests/positionSnapshot.h"
+
+// Every target's entry point; the replay test's build renames each one.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
 
 // Where a failed check is reported. The fuzz targets send the engine's own
 // stdio output away, and the replay test moves descriptor 2 while it runs,

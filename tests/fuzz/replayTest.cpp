@@ -104,8 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Corpora, FuzzReplay,
                          ::testing::Values(Corpus{"commandFuzz", commandFuzzInput},
                                            Corpus{"fenFuzz", fenFuzzInput}, Corpus{"moveFuzz", moveFuzzInput},
                                            Corpus{"bookFuzz", bookFuzzInput}),
-                         [](const ::testing::TestParamInfo<Corpus> &info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Corpus> &instance) {
+                           return std::string(instance.param.name);
                          });
 
 }  // namespace

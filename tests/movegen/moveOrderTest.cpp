@@ -68,7 +68,7 @@ TEST_P(MoveOrder, ListAndResult) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, MoveOrder, ::testing::ValuesIn(orderCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &instance) { return std::string(instance.param.name); });
 
 // Two pawns leave the rank at once in an en-passant capture; the pin sets do
 // not see the rank that opens. A pin along the capture's own diagonal keeps

@@ -71,7 +71,8 @@ const std::vector<SuiteLine> suiteLines = readSuite();
 
 TEST(Perft, SuiteFileRead) { EXPECT_GT(suiteLines.size(), 200u); }
 
-INSTANTIATE_TEST_SUITE_P(Epd, PerftSuite, ::testing::ValuesIn(suiteLines),
-                         [](const auto &info) { return "line" + std::to_string(info.param.lineNumber); });
+INSTANTIATE_TEST_SUITE_P(Epd, PerftSuite, ::testing::ValuesIn(suiteLines), [](const auto &instance) {
+  return "line" + std::to_string(instance.param.lineNumber);
+});
 
 }  // namespace

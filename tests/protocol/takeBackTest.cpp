@@ -137,7 +137,7 @@ TEST_P(TakeBack, EqualsAFreshSetUpOfTheShortenedGame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, TakeBack, ::testing::ValuesIn(cases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &instance) { return std::string(instance.param.name); });
 
 // The draw is judged on the shortened game: after the repeating move is
 // taken back and played again, it is announced again.

@@ -57,6 +57,8 @@ TEST_P(ExchangeTable, Result) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExchangeTable, testing::ValuesIn(exchangeCases),
-                         [](const testing::TestParamInfo<ExchangeCase> &info) { return info.param.name; });
+                         [](const testing::TestParamInfo<ExchangeCase> &instance) {
+                           return instance.param.name;
+                         });
 
 }  // namespace

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A book game that ends in mate is announced while it is read.
                       LoadCase{"Mate", "1.e4 e5 2.Qh5 Nc6 3.Bc4 Nf6 4.Qxf7# 1-0",
                                "1-0 {White mates}\n" + unknown("1-0"), "", true}),
-    [](const ::testing::TestParamInfo<LoadCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LoadCase> &instance) { return std::string(instance.param.name); });
 
 TEST(EngineBook, MissingFileLeavesTheBookOut) {
   EngineSession engine({}, makeTempDir());

@@ -195,8 +195,8 @@ TEST_P(GuiTraffic, EngineStaysInStepWithTheInterface) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Logs, GuiTraffic, ::testing::ValuesIn(replayCases), [](const auto &info) {
-  std::string name = info.param.log;
+INSTANTIATE_TEST_SUITE_P(Logs, GuiTraffic, ::testing::ValuesIn(replayCases), [](const auto &instance) {
+  std::string name = instance.param.log;
   name = name.substr(0, name.find('.'));
   for (char &ch : name)
     if (ch == '-') ch = '_';

@@ -52,6 +52,6 @@ INSTANTIATE_TEST_SUITE_P(
                                  "setboard k7/4P2p/8/8/8/8/8/K7 w - - 0 1\ne7e8n\na8a7\nNd6\n"},
                       PlayedCase{"PromotionWithoutLetterIsBishop",
                                  "setboard k7/4P2p/8/8/8/8/8/K7 w - - 0 1\ne7e8\na8a7\nBh5\n"}),
-    [](const ::testing::TestParamInfo<PlayedCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PlayedCase> &instance) { return std::string(instance.param.name); });
 
 }  // namespace

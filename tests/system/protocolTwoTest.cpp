@@ -68,7 +68,7 @@ TEST_P(MateScores, MoveLineAndScoresFollowTheProtocol) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, MateScores, ::testing::ValuesIn(mateCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &instance) { return std::string(instance.param.name); });
 
 // Pondering searches the opponent's position: protocol 2 posts its score
 // from the engine's side. White, to move, is mated in one by the engine.

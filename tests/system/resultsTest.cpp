@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"BishopsOfBothColoursGoOn", "setboard 5b1k/8/8/8/8/8/1r6/KB6 w - - 0 1\na1b2\nh8g8\n", ""},
         ResultCase{"TwoKnightsGoOn", "setboard 7k/8/8/8/8/8/1r6/KNN5 w - - 0 1\na1b2\nh8g8\nb1c3\n", ""},
         ResultCase{"PawnLeftGoesOn", "setboard 7k/7p/8/8/8/8/1r6/KB6 w - - 0 1\na1b2\nh8g8\n", ""}),
-    [](const ::testing::TestParamInfo<ResultCase> &info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ResultCase> &instance) { return std::string(instance.param.name); });
 
 TEST(Results, WholeGameFromNewToMateInSan) {
   // Legal's mate: castling, captures, check signs and a mate sign on the way.
