@@ -1,9 +1,9 @@
 #include "eval/eval.h"
+#include "search/movePicker.h"
 #include "search/search.h"
 
 namespace {
 
-constexpr int killerKey = 9900000;
 // The clock and the input are polled every 2,048 nodes, about a millisecond
 // of search: at fast time controls a coarser poll overran small clocks, and
 // a pondering search took too long to notice the opponent's move. A first
@@ -11,45 +11,6 @@ constexpr int killerKey = 9900000;
 constexpr int pollInterval = 0x7ff;
 
 inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
-
-// Bumped at every change of the history counts in this thread's search: a
-// node whose children changed none of them (a node above the horizon's
-// quiescence, mostly) can choose its next move from the keys it computed
-// last time instead of reading the counts again. The killer of a ply only
-// changes when its node returns.
-constinit thread_local uint64_t historyChanges;
-// The selection keys of the moves still to be tried, kept beside moveLists.
-constinit thread_local int moveKeys[maxPly][maxMoves];
-
-// Lazy selection by victim, killer and history; the first of equal keys wins,
-// so the generator's order breaks ties. With keysFresh the keys of the last
-// pass still hold (the counts and the killer have not changed since), and
-// none of them is above bound, the best key that pass found: a first move
-// that has it is the one to take, without a pass.
-inline Move selectMove(Move *list, int *keys, int i, int count, Move killer, bool keysFresh, int &bound) {
-  int chosen = i, bestKey = -1;
-  if (keysFresh && keys[i] == bound) {
-    bestKey = bound;
-  } else if (keysFresh) {
-    for (int j = i; j < count; ++j)
-      if (keys[j] > bestKey) bestKey = keys[j], chosen = j;
-  } else {
-    for (int j = i; j < count; ++j) {
-      Move move = list[j];
-      int key = historyCounts[moveSquares(move)];
-      if ((move & captureMask) && captureOrder[moveCaptured(move)] > key)
-        key = captureOrder[moveCaptured(move)];
-      if (move == killer && killerKey > key) key = killerKey;
-      keys[j] = key;
-      if (key > bestKey) bestKey = key, chosen = j;
-    }
-  }
-  bound = bestKey;
-  Move move = list[chosen];
-  list[chosen] = list[i];
-  keys[chosen] = keys[i];
-  return move;
-}
 
 bool clockOrInputSaysStop() {
   uint64_t elapsed = nowMillis() - thinkStart;
@@ -183,83 +144,53 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
   }
 
   // Step 9. The move loop.
-  Move *list = moveLists[ply];
-  int *keys = moveKeys[ply];
-  bool keysKept = false;
-  uint64_t keysStamp = 0;
-  int keysBound = 0;
-  bool generated = false, first = true;
-  int count = 0, i = 0;
+  MovePicker picker(checkers, side, ply, pending, hashMove);
+  bool first = true;
   int best = pvNode ? alpha : -mateValue - 1;
   const int entryAlpha = alpha;
-  for (;;) {
-    Move move;
-    const bool fromPending = pending != 0;
-    if (fromPending) {
-      move = pending;
-      pending = 0;
+  for (Move move; (move = picker.next()) != 0;) {
+    // Step 10. Search the move, extending checks and single replies.
+    if (ply == 0) reportRootMove(move, picker.givenFirst());
+    makeMove(move, side);
+    Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
+    int newDepth = depth - 1 + ((childCheckers || picker.singleReply()) ? 1 : 0);
+    // Only a child above the horizon probes the tables.
+    if (newDepth > 0) prefetchSlots(fullKey(opponent), valueKey(opponent, newDepth));
+    int v;
+    if (first && pvNode) {
+      v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, 1, 1);
+      if (ply == 0) scoreDropped = iterationDepth > 1 && v < iterationScore[iterationDepth - 1] - 40;
     } else {
-      if (!generated) {
-        generateMoves(checkers, side, ply);
-        count = moveCount[ply];
-        generated = true;
-        if (count == 0) return checkers ? ply - mateValue : 0;
-      }
-      move = selectMove(list, keys, i, count, killerMoves[ply], keysKept && keysStamp == historyChanges,
-                        keysBound);
-      keysKept = true;
-      keysStamp = historyChanges;
-    }
-
-    if (fromPending || move != hashMove) {
-      // Step 10. Search the move, extending checks and single replies.
-      if (ply == 0) reportRootMove(move, fromPending);
-      makeMove(move, side);
-      Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
-      int newDepth = depth - 1 + ((childCheckers || (generated && count == 1)) ? 1 : 0);
-      // Only a child above the horizon probes the tables.
-      if (newDepth > 0) prefetchSlots(fullKey(opponent), valueKey(opponent, newDepth));
-      int v;
-      if (first && pvNode) {
+      v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -alpha - 1, -alpha, 0, 1);
+      if (v > alpha && v < beta && pvNode)
         v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, 1, 1);
-        if (ply == 0) scoreDropped = iterationDepth > 1 && v < iterationScore[iterationDepth - 1] - 40;
-      } else {
-        v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -alpha - 1, -alpha, 0, 1);
-        if (v > alpha && v < beta && pvNode)
-          v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, 1, 1);
-      }
-      unmakeMove(move, side);
-      restoreWords(saved);
-
-      // Step 11. Results obtained after a stop change nothing.
-      if (!stopFlag && v > best) {
-        if (v > alpha) {
-          alpha = v;
-          storeMove(key, move);
-        }
-        if (v >= beta) {
-          if (!(move & captureMask)) {
-            killerMoves[ply] = move;
-            ++historyCounts[moveSquares(move)];
-            ++historyChanges;
-          }
-          storeLowerBound(vKey, v);
-          return beta;
-        }
-        if (pvNode) {
-          principalLine[ply][ply] = move;
-          for (int c = ply + 1; c < principalLength[ply + 1]; ++c)
-            principalLine[ply][c] = principalLine[ply + 1][c];
-          principalLength[ply] = principalLength[ply + 1];
-          if (ply == 0 && iterationDepth > 1 && v > iterationScore[iterationDepth - 1] - 20) scoreDropped = 0;
-          if (v == mateValue - 1 - ply) return v;
-        }
-        best = v;
-      }
-      first = false;
     }
-    if (!fromPending && ++i >= count) break;
+    unmakeMove(move, side);
+    restoreWords(saved);
+    first = false;
+
+    // Step 11. Results obtained after a stop change nothing.
+    if (stopFlag || v <= best) continue;
+    if (v > alpha) {
+      alpha = v;
+      storeMove(key, move);
+    }
+    if (v >= beta) {
+      if (isQuiet(move)) rememberCutoff(ply, move);
+      storeLowerBound(vKey, v);
+      return beta;
+    }
+    if (pvNode) {
+      principalLine[ply][ply] = move;
+      for (int c = ply + 1; c < principalLength[ply + 1]; ++c)
+        principalLine[ply][c] = principalLine[ply + 1][c];
+      principalLength[ply] = principalLength[ply + 1];
+      if (ply == 0 && iterationDepth > 1 && v > iterationScore[iterationDepth - 1] - 20) scoreDropped = 0;
+      if (v == mateValue - 1 - ply) return v;
+    }
+    best = v;
   }
+  if (picker.noLegalMove()) return checkers ? ply - mateValue : 0;
 
   // Step 12. No cut-off: store what is known.
   if (stopFlag) return alpha;

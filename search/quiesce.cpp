@@ -1,4 +1,5 @@
 #include "eval/eval.h"
+#include "search/movePicker.h"
 #include "search/search.h"
 
 namespace {
@@ -6,20 +7,6 @@ namespace {
 constexpr int lazyMargin = 200;
 
 inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
-
-// Lazy selection: one pass per move taken, so a node that cuts off early
-// never orders its whole list. Ties keep the generator's order.
-inline Move selectCapture(Move *list, int i, int count) {
-  int chosen = i;
-  int bestKey = captureOrder[moveCaptured(list[i])];
-  for (int j = i + 1; j < count; ++j) {
-    int key = captureOrder[moveCaptured(list[j])];
-    if (key > bestKey) bestKey = key, chosen = j;
-  }
-  Move move = list[chosen];
-  list[chosen] = list[i];
-  return move;
-}
 
 }  // namespace
 

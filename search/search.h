@@ -90,7 +90,6 @@ inline int mateMoves(int score) {
   const int moves = (mateValue - (score < 0 ? -score : score) + 1) / 2;
   return score < 0 ? -moves : moves;
 }
-extern const int captureOrder[8];
 extern constinit thread_local Move principalLine[maxPly][maxPly];
 extern constinit thread_local int principalLength[maxPly];
 extern constinit thread_local Move killerMoves[128];

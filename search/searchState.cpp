@@ -3,9 +3,6 @@
 
 #include "search/search.h"
 
-// Capture ordering by victim, above the killer's 9900000.
-const int captureOrder[8] = {0, 9900001, 9900002, 0, 9900001, 9900002, 9900003, 9900004};
-
 constinit thread_local Move principalLine[maxPly][maxPly];
 constinit thread_local int principalLength[maxPly];
 constinit thread_local Move killerMoves[128];

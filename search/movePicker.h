@@ -1,0 +1,137 @@
+// The order in which the searches try their moves: the full-width search
+// asks a MovePicker for its next move, quiescence selects its captures by
+// victim.
+#pragma once
+
+#include "search/search.h"
+
+// Ordering keys. A capture's key is its victim's (captureOrder, by the
+// captured piece's code), the killer's is killerKey just below, and a quiet
+// move's is the history count of its squares, which stays far below both.
+constexpr int killerKey = 9900000;
+extern const int captureOrder[8];
+
+// Bumped at every change of the history counts in this thread's search: a
+// node whose children changed none of them (a node above the horizon's
+// quiescence, mostly) can choose its next move from the keys it computed
+// last time instead of reading the counts again. The killer of a ply only
+// changes when its node returns.
+extern constinit thread_local uint64_t historyChanges;
+// The selection keys of the moves still to be tried, kept beside moveLists.
+extern constinit thread_local int moveKeys[maxPly][maxMoves];
+
+// Quiescence's lazy selection: one pass per move taken, so a node that cuts
+// off early never orders its whole list. Ties keep the generator's order.
+inline Move selectCapture(Move *list, int i, int count) {
+  int chosen = i;
+  int bestKey = captureOrder[moveCaptured(list[i])];
+  for (int j = i + 1; j < count; ++j) {
+    int key = captureOrder[moveCaptured(list[j])];
+    if (key > bestKey) bestKey = key, chosen = j;
+  }
+  Move move = list[chosen];
+  list[chosen] = list[i];
+  return move;
+}
+
+// A move that captures nothing: the killer and the history counts learn
+// only from these (a promotion without a capture is one).
+inline bool isQuiet(Move move) { return !(move & captureMask); }
+
+// A quiet move refuted its node's opponent: it becomes the ply's killer and
+// its squares' history count grows.
+inline void rememberCutoff(int ply, Move move) {
+  killerMoves[ply] = move;
+  ++historyCounts[moveSquares(move)];
+  ++historyChanges;
+}
+
+// The moves of one node of the full-width search, in stages: first the move
+// it tries before generating any (the hash move, or the root's previous
+// best), then every legal move by its key, captures by victim, the killer,
+// the quiet moves by history, without the move it is told to skip (the
+// hash move; the root skips none, so its previous best is searched again in
+// its place in the list). Generation waits for the first call after the
+// first move, so a cut-off by the hash move generates nothing.
+class MovePicker {
+ public:
+  MovePicker(Bitboard checkers, int side, int ply, Move first, Move skipped)
+      : checkers_(checkers), side_(side), ply_(ply), first_(first), skipped_(skipped) {}
+
+  // The next move to try, 0 when none is left.
+  Move next() {
+    if (stage_ != stageOrdered) {
+      if (stage_ == stageFirst) {
+        stage_ = stageGenerate;
+        if (first_) return first_;
+      }
+      generateMoves(checkers_, side_, ply_);
+      count_ = moveCount[ply_];
+      singleReply_ = count_ == 1;
+      stage_ = stageOrdered;
+    }
+    while (index_ < count_) {
+      Move move = selectMove();
+      ++index_;
+      if (move != skipped_) return move;
+    }
+    return 0;
+  }
+
+  // Once the moves are generated: the position has a single legal move.
+  bool singleReply() const { return singleReply_; }
+  // The move next() gave last is the one tried before any generation.
+  bool givenFirst() const { return stage_ == stageGenerate; }
+  // After next() returned 0: the position has no legal move.
+  bool noLegalMove() const { return count_ == 0; }
+
+ private:
+  enum Stage { stageFirst, stageGenerate, stageOrdered };
+
+  // Lazy selection by key; the first of equal keys wins, so the generator's
+  // order breaks ties. With fresh keys (the last pass's, when the counts and
+  // the killer have not changed since) none is above keysBound, the best key
+  // that pass found: a first move that has it is the one to take, without a
+  // pass.
+  Move selectMove() {
+    Move *list = moveLists[ply_];
+    int *keys = moveKeys[ply_];
+    const int i = index_;
+    const bool keysFresh = keysKept_ && keysStamp_ == historyChanges;
+    int chosen = i, bestKey = -1;
+    if (keysFresh && keys[i] == keysBound_) {
+      bestKey = keysBound_;
+    } else if (keysFresh) {
+      for (int j = i; j < count_; ++j)
+        if (keys[j] > bestKey) bestKey = keys[j], chosen = j;
+    } else {
+      const Move killer = killerMoves[ply_];
+      for (int j = i; j < count_; ++j) {
+        Move move = list[j];
+        int key = historyCounts[moveSquares(move)];
+        if ((move & captureMask) && captureOrder[moveCaptured(move)] > key)
+          key = captureOrder[moveCaptured(move)];
+        if (move == killer && killerKey > key) key = killerKey;
+        keys[j] = key;
+        if (key > bestKey) bestKey = key, chosen = j;
+      }
+    }
+    keysBound_ = bestKey;
+    keysKept_ = true;
+    keysStamp_ = historyChanges;
+    Move move = list[chosen];
+    list[chosen] = list[i];
+    keys[chosen] = keys[i];
+    return move;
+  }
+
+  Bitboard checkers_;
+  int side_, ply_;
+  Move first_, skipped_;
+  Stage stage_ = stageFirst;
+  bool singleReply_ = false;
+  int count_ = 0, index_ = 0;
+  bool keysKept_ = false;
+  uint64_t keysStamp_ = 0;
+  int keysBound_ = 0;
+};
