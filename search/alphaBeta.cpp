@@ -1,14 +1,9 @@
 #include "eval/eval.h"
 #include "search/movePicker.h"
 #include "search/search.h"
+#include "search/tuning.h"
 
 namespace {
-
-// The clock and the input are polled every 2,048 nodes, about a millisecond
-// of search: at fast time controls a coarser poll overran small clocks, and
-// a pondering search took too long to notice the opponent's move. A first
-// iteration (at most a root and its legal moves) always ends before it.
-constexpr int pollInterval = 0x7ff;
 
 inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
 
@@ -70,11 +65,61 @@ Move verifiedHashMove(uint64_t key, int side, Bitboard checkers) {
   return move && moveIsLegal(move, side, checkers) ? move : 0;
 }
 
+// The hash move, found by internal iterative deepening when missing. The
+// reduced search of a node outside the principal variation tries no null
+// move: the node itself has had its chance at one.
+Move hashMoveOrIid(uint64_t key, Bitboard checkers, int side, int depth, int ply, int alpha, int beta,
+                   NodeKind kind) {
+  Move move = verifiedHashMove(key, side, checkers);
+  if (move || depth < iidMinDepth) return move;
+  alphaBeta(checkers, side, depth - iidReduction, ply, alpha, beta, nonPvNode,
+            kind == pvNode ? nullMoveAllowed : noNullMove);
+  return verifiedHashMove(key, side, checkers);
+}
+
+// The root's previous best move, when it is legal here.
+Move rootPreviousBest(int side) {
+  Move previous = 0;
+  generateMoves(checkersOf(kingSquare[side], side), side, 0);
+  for (int i = 0; i < moveCount[0]; ++i)
+    if (moveLists[0][i] == principalLine[0][0]) previous = principalLine[0][0];
+  return previous;
+}
+
+// Passing: when the opponent, given a free move, still cannot reach beta,
+// the node is taken to fail high; its lower bound is stored.
+bool nullMoveFailsHigh(int side, int depth, int ply, int alpha, int beta, uint64_t vKey,
+                       const SavedWords &saved) {
+  const int opponent = side ^ 1;
+  if (popCount(sideSets[side] & ~pieceSets[pawn] & ~pinnedSet(kingSquare[side], opponent)) <
+      nullMoveMinPieces)
+    return false;
+  moveCounters += oneMoveCounters;
+  stateFlags &= castleRightsMask;
+  int v = -alphaBeta(0, opponent, nullMoveDepth(depth), ply + 1, -beta, -alpha, nonPvNode, noNullMove);
+  stateFlags = saved.flags, moveCounters = saved.counters;
+  if (stopFlag || v < beta) return false;
+  storeLowerBound(vKey, v);
+  return true;
+}
+
+// The root's score in the iteration before this one.
+int lastIterationScore() { return iterationScore[iterationDepth - 1]; }
+
+// A move of a principal variation node raised alpha: its line is the move
+// and the child's line.
+void extendPrincipalLine(int ply, Move move) {
+  principalLine[ply][ply] = move;
+  for (int c = ply + 1; c < principalLength[ply + 1]; ++c) principalLine[ply][c] = principalLine[ply + 1][c];
+  principalLength[ply] = principalLength[ply + 1];
+}
+
 }  // namespace
 
-int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int beta, int pvNode,
-              int nullAllowed) {
+int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int beta, NodeKind kind,
+              NullMove nullMove) {
   const int opponent = side ^ 1;
+  const bool pv = kind == pvNode;
 
   // Step 1. Ply limit.
   principalLength[ply] = ply;
@@ -86,10 +131,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
   const SavedWords saved = saveWords();
 
   // Step 3. Clock and input.
-  if ((nodeCount & pollInterval) == 0 && timeToStop()) {
-    stopFlag = 1;
-    return 0;
-  }
+  if ((nodeCount & pollInterval) == 0 && timeToStop()) stopFlag = 1;
   if (stopFlag) return 0;
 
   // Step 4. Draws, never at the root.
@@ -102,72 +144,46 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
 
   // Step 6. Value table.
   const uint64_t vKey = valueKey(side, depth);
-  switch (probeValue(vKey, alpha, beta)) {
-    case probeReturnAlpha:
-      return alpha;
-    case probeReturnBeta:
-      return beta;
-    case probeNoNull:
-      nullAllowed = 0;
-      break;
-    case probeNone:
-      break;
-  }
+  const ValueProbe probe = probeValue(vKey, alpha, beta);
+  if (probe == probeReturnAlpha) return alpha;
+  if (probe == probeReturnBeta) return beta;
+  if (probe == probeNoNull) nullMove = noNullMove;
 
-  // Step 7. Null move, with the depth halved.
-  if (!pvNode && !checkers && nullAllowed && depth > 1 &&
-      popCount(sideSets[side] & ~pieceSets[pawn] & ~pinnedSet(kingSquare[side], opponent)) >= 3) {
-    moveCounters += oneMoveCounters;
-    stateFlags &= castleRightsMask;
-    int v = -alphaBeta(0, opponent, depth / 2 - 1, ply + 1, -beta, -alpha, 0, 0);
-    stateFlags = saved.flags, moveCounters = saved.counters;
-    if (!stopFlag && v >= beta) {
-      storeLowerBound(vKey, v);
-      return beta;
-    }
-  }
+  // Step 7. Null move.
+  if (!pv && !checkers && nullMove == nullMoveAllowed && depth >= nullMoveMinDepth &&
+      nullMoveFailsHigh(side, depth, ply, alpha, beta, vKey, saved))
+    return beta;
 
-  // Step 8. The first move: the previous best at the root, else the hash
-  // move, found by internal iterative deepening when missing.
-  Move hashMove = 0, pending = 0;
-  if (ply == 0) {
-    generateMoves(checkersOf(kingSquare[side], side), side, 0);
-    for (int i = 0; i < moveCount[0]; ++i)
-      if (moveLists[0][i] == principalLine[0][0]) pending = principalLine[0][0];
-  } else {
-    hashMove = verifiedHashMove(key, side, checkers);
-    if (!hashMove && depth >= 4) {
-      alphaBeta(checkers, side, depth - 3, ply, alpha, beta, 0, pvNode);
-      hashMove = verifiedHashMove(key, side, checkers);
-    }
-    pending = hashMove;
-  }
+  // Step 8. The first move: the previous best at the root (which the list
+  // then gives again), else the hash move (which it skips).
+  const Move hashMove = ply == 0 ? 0 : hashMoveOrIid(key, checkers, side, depth, ply, alpha, beta, kind);
+  MovePicker picker(checkers, side, ply, ply == 0 ? rootPreviousBest(side) : hashMove, hashMove);
 
-  // Step 9. The move loop.
-  MovePicker picker(checkers, side, ply, pending, hashMove);
-  bool first = true;
-  int best = pvNode ? alpha : -mateValue - 1;
+  // Step 9. The move loop: the first move of a principal variation node
+  // with the full window, the others with a null window first.
+  int best = pv ? alpha : -mateValue - 1;
   const int entryAlpha = alpha;
-  for (Move move; (move = picker.next()) != 0;) {
+  int movesSearched = 0;
+  for (Move move; (move = picker.next()) != 0; ++movesSearched) {
     // Step 10. Search the move, extending checks and single replies.
     if (ply == 0) reportRootMove(move, picker.givenFirst());
     makeMove(move, side);
     Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
-    int newDepth = depth - 1 + ((childCheckers || picker.singleReply()) ? 1 : 0);
+    int newDepth = depth - 1 + ((childCheckers || picker.singleReply()) ? checkExtension : 0);
     // Only a child above the horizon probes the tables.
     if (newDepth > 0) prefetchSlots(fullKey(opponent), valueKey(opponent, newDepth));
     int v;
-    if (first && pvNode) {
-      v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, 1, 1);
-      if (ply == 0) scoreDropped = iterationDepth > 1 && v < iterationScore[iterationDepth - 1] - 40;
+    if (movesSearched == 0 && pv) {
+      v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, pvNode, nullMoveAllowed);
+      if (ply == 0) scoreDropped = iterationDepth > 1 && v < lastIterationScore() - scoreDropMargin;
     } else {
-      v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -alpha - 1, -alpha, 0, 1);
-      if (v > alpha && v < beta && pvNode)
-        v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, 1, 1);
+      v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -alpha - 1, -alpha, nonPvNode,
+                     nullMoveAllowed);
+      if (v > alpha && v < beta && pv)
+        v = -alphaBeta(childCheckers, opponent, newDepth, ply + 1, -beta, -alpha, pvNode, nullMoveAllowed);
     }
     unmakeMove(move, side);
     restoreWords(saved);
-    first = false;
 
     // Step 11. Results obtained after a stop change nothing.
     if (stopFlag || v <= best) continue;
@@ -180,12 +196,9 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
       storeLowerBound(vKey, v);
       return beta;
     }
-    if (pvNode) {
-      principalLine[ply][ply] = move;
-      for (int c = ply + 1; c < principalLength[ply + 1]; ++c)
-        principalLine[ply][c] = principalLine[ply + 1][c];
-      principalLength[ply] = principalLength[ply + 1];
-      if (ply == 0 && iterationDepth > 1 && v > iterationScore[iterationDepth - 1] - 20) scoreDropped = 0;
+    if (pv) {
+      extendPrincipalLine(ply, move);
+      if (ply == 0 && iterationDepth > 1 && v > lastIterationScore() - scoreRecoveryMargin) scoreDropped = 0;
       if (v == mateValue - 1 - ply) return v;
     }
     best = v;
@@ -194,10 +207,9 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
 
   // Step 12. No cut-off: store what is known.
   if (stopFlag) return alpha;
-  if (pvNode) {
-    if (alpha == entryAlpha) storeUpperBound(vKey, alpha);
-    return alpha;
-  }
-  storeUpperBound(vKey, best);
+  if (!pv)
+    storeUpperBound(vKey, best);
+  else if (alpha == entryAlpha)
+    storeUpperBound(vKey, alpha);
   return alpha;
 }

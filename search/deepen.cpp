@@ -19,7 +19,7 @@ bool deepen(int side, Bitboard checkers) {
     scoreDropped = 0;
     selectiveDepth = 0;
     rootMovesStarted = 0;
-    int v = alphaBeta(checkers, side, iterationDepth, 0, -mateValue, mateValue, 1, 0);
+    int v = alphaBeta(checkers, side, iterationDepth, 0, -mateValue, mateValue, pvNode, noNullMove);
     iterationScore[iterationDepth] = v;
     uint32_t elapsed = static_cast<uint32_t>(nowMillis() - thinkStart);
     thinkElapsed = elapsed;

@@ -1,10 +1,9 @@
 #include "eval/eval.h"
 #include "search/movePicker.h"
 #include "search/search.h"
+#include "search/tuning.h"
 
 namespace {
-
-constexpr int lazyMargin = 200;
 
 inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
 

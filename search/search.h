@@ -116,8 +116,14 @@ extern constinit thread_local int iterationScore[maxPly];
 extern constinit thread_local int selectiveDepth;
 extern constinit thread_local int rootMovesStarted;
 
-int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int beta, int pvNode,
-              int nullAllowed);
+// A node of the principal variation is searched with the full window and
+// keeps its line; any other node is expected to fail low or high.
+enum NodeKind : bool { nonPvNode = false, pvNode = true };
+// Whether the node may try the null move (not right after one).
+enum NullMove : bool { noNullMove = false, nullMoveAllowed = true };
+
+int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int beta, NodeKind kind,
+              NullMove nullMove);
 int quiesce(Bitboard checkers, int side, int ply, int alpha, int beta);
 // The quiescence body after the ply limit and the saving of the three
 // words; alphaBeta runs it at depth 0.

@@ -75,7 +75,7 @@ void helperSearch() {
     if (skipsDepth(helperIndex, depth)) continue;
     iterationDepth = depth;
     scoreDropped = 0;
-    iterationScore[depth] = alphaBeta(checkers, side, depth, 0, -mateValue, mateValue, 1, 0);
+    iterationScore[depth] = alphaBeta(checkers, side, depth, 0, -mateValue, mateValue, pvNode, noNullMove);
   }
 }
 

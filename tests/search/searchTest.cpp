@@ -87,28 +87,29 @@ TEST(MateScores, DistanceInMoves) {
 TEST_F(SearchTest, MateStalemateAndDrawsInsideTheTree) {
   // Mated at ply 3 and stalemated: scored by the node itself.
   setUp("7k/6Q1/6K1/8/8/8/8/8 b - - 0 1");
-  EXPECT_EQ(alphaBeta(checkersOf(kingSquare[1], 1), 1, 2, 3, -32000, 32000, 1, 1), 3 - 32000);
+  EXPECT_EQ(alphaBeta(checkersOf(kingSquare[1], 1), 1, 2, 3, -32000, 32000, pvNode, nullMoveAllowed),
+            3 - 32000);
   setUp("7k/8/6QK/8/8/8/8/8 b - - 0 1");
-  EXPECT_EQ(alphaBeta(0, 1, 2, 3, -32000, 32000, 1, 1), 0);
+  EXPECT_EQ(alphaBeta(0, 1, 2, 3, -32000, 32000, pvNode, nullMoveAllowed), 0);
 
   // The same position earlier in the history, since the last pawn move:
   // a draw from ply 1 on, never at the root.
   setUp("4k3/8/8/8/8/8/4P3/R3K3 w - - 6 20");
   uint32_t index = moveCounters & historyIndexMask;
   keyHistory[index - 4] = fullKey(0);
-  EXPECT_EQ(alphaBeta(0, 0, 3, 1, -32000, 32000, 1, 1), 0);
+  EXPECT_EQ(alphaBeta(0, 0, 3, 1, -32000, 32000, pvNode, nullMoveAllowed), 0);
   keyHistory[index - 4] = 0;
-  EXPECT_GT(alphaBeta(0, 0, 3, 1, -32000, 32000, 1, 1), 300);
+  EXPECT_GT(alphaBeta(0, 0, 3, 1, -32000, 32000, pvNode, nullMoveAllowed), 300);
   keyHistory[index - 4] = fullKey(0);
-  EXPECT_GT(alphaBeta(0, 0, 3, 0, -32000, 32000, 1, 0), 300);
+  EXPECT_GT(alphaBeta(0, 0, 3, 0, -32000, 32000, pvNode, noNullMove), 300);
 
   // Fifty moves, and lone minor pieces only while the clock is below 4.
   setUp("4k3/8/8/8/8/8/4P3/R3K3 w - - 100 80");
-  EXPECT_EQ(alphaBeta(0, 0, 3, 1, -32000, 32000, 1, 1), 0);
+  EXPECT_EQ(alphaBeta(0, 0, 3, 1, -32000, 32000, pvNode, nullMoveAllowed), 0);
   setUp("4k3/8/8/3n4/8/8/8/2B1K3 w - - 2 80");
-  EXPECT_EQ(alphaBeta(0, 0, 3, 1, -32000, 32000, 1, 1), 0);
+  EXPECT_EQ(alphaBeta(0, 0, 3, 1, -32000, 32000, pvNode, nullMoveAllowed), 0);
   setUp("4k3/8/8/3n4/8/8/8/2B1K3 w - - 8 80");
-  EXPECT_NE(alphaBeta(0, 0, 3, 1, -32000, 32000, 1, 1), 0);
+  EXPECT_NE(alphaBeta(0, 0, 3, 1, -32000, 32000, pvNode, nullMoveAllowed), 0);
 }
 
 // A null move leaves its own key, the placement with the other side to
@@ -116,16 +117,18 @@ TEST_F(SearchTest, MateStalemateAndDrawsInsideTheTree) {
 TEST_F(SearchTest, NullMoveOnlyWhereAllowed) {
   struct Case {
     const char *what, *fen;
-    int depth, pvNode, nullAllowed;
+    int depth;
+    NodeKind kind;
+    NullMove nullMove;
     bool expectNull;
   } cases[] = {
-      {"allowed", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 1", 4, 0, 1, true},
-      {"principal variation node", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 2", 4, 1, 1, false},
-      {"after another null move", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 3", 4, 0, 0, false},
-      {"depth one", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 4", 1, 0, 1, false},
-      {"in check", "3k4/8/8/8/8/2n5/PPP5/1K2QN2 w - - 0 5", 4, 0, 1, false},
-      {"two pieces only", "3k4/8/8/8/8/8/PPP5/1K2Q3 w - - 0 6", 4, 0, 1, false},
-      {"the knight pinned", "3k4/8/8/8/8/8/PPP1Q3/1KN4r w - - 0 7", 4, 0, 1, false},
+      {"allowed", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 1", 4, nonPvNode, nullMoveAllowed, true},
+      {"principal variation node", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 2", 4, pvNode, nullMoveAllowed, false},
+      {"after another null move", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 3", 4, nonPvNode, noNullMove, false},
+      {"depth one", "3k4/8/8/8/8/8/PPP5/1K2QN2 w - - 0 4", 1, nonPvNode, nullMoveAllowed, false},
+      {"in check", "3k4/8/8/8/8/2n5/PPP5/1K2QN2 w - - 0 5", 4, nonPvNode, nullMoveAllowed, false},
+      {"two pieces only", "3k4/8/8/8/8/8/PPP5/1K2Q3 w - - 0 6", 4, nonPvNode, nullMoveAllowed, false},
+      {"the knight pinned", "3k4/8/8/8/8/8/PPP1Q3/1KN4r w - - 0 7", 4, nonPvNode, nullMoveAllowed, false},
   };
   for (const Case &c : cases) {
     // An earlier case's stored bound would end the node before its null move.
@@ -135,7 +138,7 @@ TEST_F(SearchTest, NullMoveOnlyWhereAllowed) {
     uint64_t nullKey = positionKey ^ zobristTable[flagsKeyIndex(1, stateFlags & castleRightsMask)];
     keyHistory[index + 1] = 0;
     Bitboard checkers = checkersOf(kingSquare[0], 0);
-    alphaBeta(checkers, 0, c.depth, 1, -1000, -999, c.pvNode, c.nullAllowed);
+    alphaBeta(checkers, 0, c.depth, 1, -1000, -999, c.kind, c.nullMove);
     EXPECT_EQ(keyHistory[index + 1] == nullKey, c.expectNull) << c.what;
   }
 }
