@@ -136,7 +136,41 @@ extern constinit thread_local uint64_t keyHistory[keyHistorySize];  // fullKey b
 extern constinit thread_local int32_t sideToMove;                   // the game's side to move
 extern uint32_t castleKeepMask[64];  // ANDed into the rights when a rook leaves or dies
 
-void initCastleKeepMask();
+// ---------------------------------------------------------------------------
+// Castling set-up
+// Where each castling rook starts is fixed for the whole game by the set-up
+// position; everything a castling crosses is worked out then, so that the
+// generators and makeMove only read it. Under the standard rule the king
+// starts on the e-file and the rooks in the corners; under the Chess960 rule
+// they start anywhere on the back rank, the king between its rooks, and the
+// castled king and rook still end on the standard squares. Set only by the
+// set-up (never during a search), so one copy serves every search thread.
+
+// True: castling rights are read, and castling text is written, by the
+// Chess960 rule (FEN file letters, king takes own rook).
+extern bool chess960;
+
+struct CastlingPath {
+  int32_t rookFrom;  // -1 when the set-up gave no such right
+  int32_t rookTo;
+  int32_t kingTo;
+  uint32_t right;
+  Bitboard mustBeEmpty;  // squares the king or the rook crosses or lands on, those two aside
+  Bitboard kingCrosses;  // squares the king crosses or lands on, its destination always: none may be attacked
+  Bitboard rookFromTo;   // the rook's part of the move, XORed into its sets
+  uint64_t rookKey;      // and into the placement key
+  bool liftRook;         // a rook off its corner may shield a square the king needs: lifted for the tests
+};
+
+// By side, then by the king's destination: 1 the g-file (king side), 0 the c-file.
+extern CastlingPath castlingPaths[2][2];
+inline int castlingWing(int kingTo) { return (kingTo >> 2) & 1; }
+
+// Sets castlingPaths and castleKeepMask for rooks starting on rookFrom
+// ([side][wing], -1 for none); a wing without a rook keeps its corner in the
+// mask, which changes nothing while it has no right.
+void setCastlingRooks(const int32_t rookFrom[2][2], const int32_t kingFrom[2]);
+void initCastleKeepMask();  // the standard corners
 
 // Plies removed from the front of the game history when a long game is
 // rebased; the game's full-move count is historyOffset / 2 plus the count

@@ -109,25 +109,64 @@ bool playable(const FenPosition &fen) {
   return !attackedBy(fen, fen.kings[fen.side ^ 1], fen.side);
 }
 
-// Rights whose king and corner rook are not at home would let the generator
+// Rights whose king and rook are not at home would let the generator
 // produce a castling move that corrupts the position; they are dropped.
-uint32_t readCastling(const char *field, const FenPosition &fen) {
+// rookFrom gets the square of each kept right's rook.
+uint32_t readStandardCastling(const char *field, const FenPosition &fen, int32_t rookFrom[2][2]) {
   struct Right {
     char letter;
     uint32_t bit;
-    int side, kingSq, rookSq;
+    int side, wing, kingSq, rookSq;
   };
-  static const Right rights[] = {{'K', castleWhiteKing, 0, 4, 7},
-                                 {'k', castleBlackKing, 1, 60, 63},
-                                 {'Q', castleWhiteQueen, 0, 4, 0},
-                                 {'q', castleBlackQueen, 1, 60, 56}};
+  static const Right rights[] = {{'K', castleWhiteKing, 0, 1, 4, 7},
+                                 {'k', castleBlackKing, 1, 1, 60, 63},
+                                 {'Q', castleWhiteQueen, 0, 0, 4, 0},
+                                 {'q', castleBlackQueen, 1, 0, 60, 56}};
   uint32_t flags = 0;
   for (const char *c = field; *c; ++c) {
     for (const Right &r : rights) {
       if (*c != r.letter) continue;
       Bitboard own = fen.sides[r.side];
-      if (fen.kings[r.side] == r.kingSq && (fen.pieces[rook] & own & squareMask[r.rookSq])) flags |= r.bit;
+      if (fen.kings[r.side] == r.kingSq && (fen.pieces[rook] & own & squareMask[r.rookSq])) {
+        flags |= r.bit;
+        rookFrom[r.side][r.wing] = r.rookSq;
+      }
     }
+  }
+  return flags;
+}
+
+// Chess960: a file letter names the rook (Shredder-FEN "HAha"); K and Q
+// name the outermost rook on that side of the king (X-FEN, which gives a
+// letter only for an inner rook). The king must stand on its back rank and
+// the rook on the same rank; of two letters for one wing the first counts.
+uint32_t readChess960Castling(const char *field, const FenPosition &fen, int32_t rookFrom[2][2]) {
+  uint32_t flags = 0;
+  for (const char *c = field; *c; ++c) {
+    const int side = *c >= 'a' ? 1 : 0;
+    const char letter = static_cast<char>(side ? *c - 32 : *c);
+    const int backRank = side ? 56 : 0;
+    const int kingSq = fen.kings[side];
+    if ((letter < 'A' || letter > 'H') && letter != 'K' && letter != 'Q') continue;
+    if ((kingSq & 0x38) != backRank) continue;
+    const int kingFile = kingSq & 7;
+    const Bitboard rooks = fen.pieces[rook] & fen.sides[side];
+    int rookFile = -1;
+    if (letter == 'K') {
+      for (int f = 7; f > kingFile && rookFile < 0; --f)
+        if (rooks & squareMask[backRank + f]) rookFile = f;
+    } else if (letter == 'Q') {
+      for (int f = 0; f < kingFile && rookFile < 0; ++f)
+        if (rooks & squareMask[backRank + f]) rookFile = f;
+    } else if (rooks & squareMask[backRank + letter - 'A']) {
+      rookFile = letter - 'A';
+    }
+    if (rookFile < 0 || rookFile == kingFile) continue;
+    const int wing = rookFile > kingFile ? 1 : 0;
+    const uint32_t right = (wing ? castleWhiteKing : castleWhiteQueen) << side;
+    if (flags & right) continue;
+    flags |= right;
+    rookFrom[side][wing] = backRank + rookFile;
   }
   return flags;
 }
@@ -172,7 +211,10 @@ int setupFen(const char *text) {
   FenPosition fen;
   fen.side = fields[1][0] == 'b' ? 1 : 0;
   if (!readBoard(fields[0], fen) || !playable(fen)) return 0;
-  if (n > 2) fen.flags = readCastling(fields[2], fen);
+  int32_t rookFrom[2][2] = {{-1, -1}, {-1, -1}};
+  if (n > 2)
+    fen.flags = chess960 ? readChess960Castling(fields[2], fen, rookFrom)
+                         : readStandardCastling(fields[2], fen, rookFrom);
   if (n > 3) fen.flags |= readEnPassant(fields[3], fen);
   if (n > 4) fen.halfMoves = readNumber(fields[4], 0);
   if (n > 5) fen.fullMoves = readNumber(fields[5], 1);
@@ -197,6 +239,7 @@ int setupFen(const char *text) {
   positionKey = fen.key;
   sideToMove = fen.side;
   stateFlags = fen.flags;
+  setCastlingRooks(rookFrom, fen.kings);
   moveCounters = countersWithClock(static_cast<uint32_t>(halfMoves)) | static_cast<uint32_t>(index);
   historyOffset = static_cast<uint32_t>(ply - index);
   std::memset(keyHistory, 0, sizeof(uint64_t) * static_cast<size_t>(index));

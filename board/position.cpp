@@ -18,14 +18,54 @@ constinit thread_local uint32_t historyOffset;
 
 int fullMovesDone() { return static_cast<int>((historyIndex() >> 1) + (historyOffset >> 1)); }
 
-// A rook leaving or dying on its corner takes that corner's right with it;
-// the king's own squares need no entry, a king move clears both rights.
-void initCastleKeepMask() {
+bool chess960 = false;
+CastlingPath castlingPaths[2][2];
+
+namespace {
+
+// The squares from a to b on one rank, both included.
+Bitboard rankSpan(int a, int b) {
+  Bitboard span = 0;
+  for (int sq = a < b ? a : b; sq <= (a < b ? b : a); ++sq) span |= squareMask[sq];
+  return span;
+}
+
+}  // namespace
+
+// A rook leaving or dying on its starting square takes that square's right
+// with it; the king's own square needs no entry, a king move clears both
+// rights.
+void setCastlingRooks(const int32_t rookFrom[2][2], const int32_t kingFrom[2]) {
   for (auto &mask : castleKeepMask) mask = epSquareMask | castleRightsMask;
-  castleKeepMask[7] &= ~castleWhiteKing;
-  castleKeepMask[63] &= ~castleBlackKing;
-  castleKeepMask[0] &= ~castleWhiteQueen;
-  castleKeepMask[56] &= ~castleBlackQueen;
+  for (int side = 0; side < 2; ++side) {
+    const int backRank = side ? 56 : 0;
+    for (int wing = 0; wing < 2; ++wing) {
+      const uint32_t right = (wing ? castleWhiteKing : castleWhiteQueen) << side;
+      const int rookSq = rookFrom[side][wing];
+      castleKeepMask[rookSq >= 0 ? rookSq : backRank + (wing ? 7 : 0)] &= ~right;
+      CastlingPath &path = castlingPaths[side][wing];
+      path = {};
+      path.rookFrom = rookSq;
+      path.right = right;
+      path.kingTo = backRank + (wing ? 6 : 2);
+      path.rookTo = backRank + (wing ? 5 : 3);
+      if (rookSq < 0) continue;
+      const int kingSq = kingFrom[side];
+      const Bitboard pieces = squareMask[kingSq] | squareMask[rookSq];
+      path.kingCrosses = rankSpan(kingSq, path.kingTo) & ~(squareMask[kingSq] & ~squareMask[path.kingTo]);
+      path.mustBeEmpty = (rankSpan(kingSq, path.kingTo) | rankSpan(rookSq, path.rookTo)) & ~pieces;
+      path.rookFromTo = squareMask[rookSq] ^ squareMask[path.rookTo];
+      path.rookKey = zobristTable[pieceKeyIndex(side, rook, rookSq)] ^
+                     zobristTable[pieceKeyIndex(side, rook, path.rookTo)];
+      path.liftRook = (rookSq & 7) != 0 && (rookSq & 7) != 7;
+    }
+  }
+}
+
+void initCastleKeepMask() {
+  const int32_t corners[2][2] = {{0, 7}, {56, 63}};
+  const int32_t kings[2] = {4, 60};
+  setCastlingRooks(corners, kings);
 }
 
 PositionWords savePosition() {

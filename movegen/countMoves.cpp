@@ -108,11 +108,10 @@ int countMoves(Bitboard checkers, int side, int ply) {
   for (Bitboard knights = pieceSets[knight] & mobile; knights;)
     n += popCount(knightTargets[popLowestBit(knights)] & ~own);
 
-  const bool mayCastle = (stateFlags & castleRightsMask) != 0;
+  if (stateFlags & castleRightsOf(side)) n += castlingCount(side, occ);
   for (Bitboard rooks = pieceSets[rook] & mobile; rooks;) {
     int q = popLowestBit(rooks);
     n += popCount(rookAttacks(q, occ) & ~own);
-    if (mayCastle) n += castlingDestination(q, side, occ) >= 0;
   }
   for (Bitboard bishops = pieceSets[bishop] & mobile; bishops;) {
     int q = popLowestBit(bishops);

@@ -12,8 +12,7 @@ int pieceOn(int sq) { return pieceCodeAt(sq); }
 namespace {
 
 void tryCastling(int rookSq, int side, Bitboard occ, Move *list, int &count) {
-  int destination = castlingDestination(rookSq, side, occ);
-  if (destination >= 0) list[count++] = moveWord(side ? 60 : 4, destination, king, side);
+  if (Move castling = castlingOf(rookSq, side, occ)) list[count++] = castling;
 }
 
 }  // namespace

@@ -87,32 +87,46 @@ inline void appendKingMoves(int kingSq, int side, Bitboard targets, bool capture
   }
 }
 
-struct CastlingRule {
-  int rookSquare;
-  uint32_t right;
-  int passSquare;  // next to the king, must be reached from the rook and not attacked
-  int kingDestination;
-};
+// Whether the side, not in check, may castle along path now: the squares
+// the king and rook cross empty, and none of those the king crosses or lands
+// on attacked. The rook is lifted for those tests when it may stand between
+// an enemy piece on the back rank and the king's squares: once it has moved
+// that piece would attack the castled king.
+inline bool castlingAllowed(const CastlingPath &path, int side, Bitboard occ) {
+  if (occ & path.mustBeEmpty) return false;
+  const Bitboard lifted = path.liftRook ? squareMask[path.rookFrom] : 0;
+  sideSets[side] ^= lifted;
+  bool safe = true;
+  for (Bitboard crossed = path.kingCrosses; crossed && safe;)
+    safe = !squareAttacked(popLowestBit(crossed), side);
+  sideSets[side] ^= lifted;
+  return safe;
+}
 
-// By side: king-side then queen-side.
-constexpr CastlingRule castlingRules[2][2] = {
-    {{7, castleWhiteKing, 5, 6}, {0, castleWhiteQueen, 3, 2}},
-    {{63, castleBlackKing, 61, 62}, {56, castleBlackQueen, 59, 58}},
-};
-
-// The king's destination of the castling that belongs to the rook on rookSq,
-// or -1: a right whose rook is missing, pinned or away from its corner gives
-// nothing. The king's own square is not tested because the generators only
-// get here when the side is not in check.
-inline int castlingDestination(int rookSq, int side, Bitboard occ) {
-  for (const CastlingRule &rule : castlingRules[side]) {
-    if (rule.rookSquare != rookSq || !(stateFlags & rule.right)) continue;
-    Bitboard pass = squareMask[rule.passSquare];
-    if (!(rankAttacks(rookSq, occ) & pass) || (occ & pass)) return -1;
-    if (squareAttacked(rule.passSquare, side) || squareAttacked(rule.kingDestination, side)) return -1;
-    return rule.kingDestination;
+// The castling that belongs to the rook on rookSq, or 0: a right whose rook
+// is missing, pinned or away from its square gives nothing. The king's own
+// square is not tested because the generators only get here when the side
+// is not in check.
+inline Move castlingOf(int rookSq, int side, Bitboard occ) {
+  for (int wing = 1; wing >= 0; --wing) {
+    const CastlingPath &path = castlingPaths[side][wing];
+    if (!(stateFlags & path.right) || path.rookFrom != rookSq) continue;
+    return castlingAllowed(path, side, occ) ? castlingMove(side, path) : 0;
   }
-  return -1;
+  return 0;
+}
+
+// How many castlings the side, not in check, has now. A right's rook is
+// always on its square, and never pinned when the castling is otherwise
+// allowed (a pinner on the back rank would attack the castled king), so the
+// rights alone say which paths to test.
+inline int castlingCount(int side, Bitboard occ) {
+  int n = 0;
+  for (int wing = 1; wing >= 0; --wing) {
+    const CastlingPath &path = castlingPaths[side][wing];
+    if ((stateFlags & path.right) && castlingAllowed(path, side, occ)) ++n;
+  }
+  return n;
 }
 
 // An en-passant capture takes two pawns off the capturer's rank at once,

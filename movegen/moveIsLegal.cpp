@@ -16,23 +16,20 @@ bool pawnMoveFits(int from, int to, int captured, int side, Bitboard occ) {
          !(occ & squareMask[from + forward]);
 }
 
-// The same conditions as the generator's castling test, with the king's
-// square and the rook checked here instead of assumed.
-bool castlingFits(int from, int to, int side, Bitboard checkers, Bitboard occ) {
-  int home = side ? 60 : 4;
-  if (from != home || checkers) return false;
-  bool kingSide = to == home + 2;
-  if (!kingSide && to != home - 2) return false;
-  const uint32_t right = (kingSide ? castleWhiteKing : castleWhiteQueen) << side;
-  if (!(stateFlags & right)) return false;
-  int rookSq = kingSide ? home + 3 : home - 4;
-  if (!(pieceSets[rook] & sideSets[side] & squareMask[rookSq])) return false;
-  int pass = kingSide ? home + 1 : home - 1;
-  if (!(rankAttacks(rookSq, occ) & squareMask[pass]) || (occ & squareMask[pass])) return false;
-  return !squareAttacked(pass, side) && !squareAttacked(to, side);
+// The generator's castling test, with the right's rook checked here
+// instead of assumed; the word must be exactly the one the generator makes.
+// Cold: few hash moves are castlings, and inlined it kept moveIsLegal out of
+// the search.
+[[gnu::cold]] bool castlingFits(Move move, int side, Bitboard checkers) {
+  if (checkers) return false;
+  const CastlingPath &path = castlingPaths[side][castlingWing(moveTo(move))];
+  if (!(stateFlags & path.right) || path.kingTo != moveTo(move) || castlingMove(side, path) != move)
+    return false;
+  if (!(pieceSets[rook] & sideSets[side] & squareMask[path.rookFrom])) return false;
+  return castlingAllowed(path, side, sideSets[0] | sideSets[1]);
 }
 
-bool reachable(int piece, int from, int to, int captured, int side, Bitboard checkers, Bitboard occ) {
+bool reachable(int piece, int from, int to, int captured, int side, Bitboard occ) {
   Bitboard target = squareMask[to];
   switch (piece) {
     case pawn:
@@ -40,8 +37,6 @@ bool reachable(int piece, int from, int to, int captured, int side, Bitboard che
     case knight:
       return (knightTargets[from] & target) != 0;
     case king:
-      // makeMove takes every king word two files wide for castling.
-      if (((from ^ to) & 3) == 2) return !captured && castlingFits(from, to, side, checkers, occ);
       return (kingTargets[from] & target) != 0;
     case bishop:
       return (bishopAttacks(from, occ) & target) != 0;
@@ -72,6 +67,9 @@ bool capturedFits(int piece, int from, int to, int captured, int side, Bitboard 
 
 bool moveIsLegal(Move move, int side, Bitboard checkers) {
   if (move == 0 || (move & ~moveBitsMask) || moveSide(move) != side) return false;
+  // makeMove takes every king word two files wide, and every marked one, for
+  // castling; the castling test covers the king's safety.
+  if (isCastling(move)) return castlingFits(move, side, checkers);
   int from = moveFrom(move);
   int to = moveTo(move);
   int piece = movePiece(move);
@@ -84,7 +82,7 @@ bool moveIsLegal(Move move, int side, Bitboard checkers) {
   if (!capturedFits(piece, from, to, captured, side, occ)) return false;
   bool lastRank = side ? to < 8 : to >= 56;
   if ((piece == pawn && lastRank) ? !isPromotionPiece(promotion) : promotion != 0) return false;
-  if (!reachable(piece, from, to, captured, side, checkers, occ)) return false;
+  if (!reachable(piece, from, to, captured, side, occ)) return false;
 
   const SavedWords saved = saveWords();
   makeMove(move, side);

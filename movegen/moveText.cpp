@@ -54,7 +54,21 @@ bool readMoveText(const char *p, MoveText &m) {
   return true;
 }
 
+// Where the rook of a castling word starts: the square of "king takes own rook".
+int castlingRookSquare(Move move) {
+  return castlingPaths[moveSide(move)][castlingWing(moveTo(move))].rookFrom;
+}
+
 bool matches(Move move, const MoveText &m) {
+  if (isCastling(move)) {
+    // Read as king takes own rook under the Chess960 rule, and always for a
+    // castling whose king does not move two files: the king's own move would
+    // name that square or a plain king move. Otherwise as the king's move.
+    const bool marked = (move & promotionMask) != 0;
+    if ((chess960 || marked) && m.from == moveFrom(move) && m.to == castlingRookSquare(move) && !m.promotion)
+      return true;
+    if (marked) return false;
+  }
   if (moveTo(move) != m.to) return false;
   if (m.from >= 0 ? moveFrom(move) != m.from : movePiece(move) != m.piece) return false;
   if (m.hintFile >= 0 && (moveFrom(move) & 7) != m.hintFile) return false;
@@ -64,18 +78,26 @@ bool matches(Move move, const MoveText &m) {
 
 MoveTextResult matchText(char *text, int side, Move &move, bool generate) {
   move = 0;
+  int wing = -1;  // of the castling the text names
   if (std::strncmp(text, "O-O-O", 5) == 0) {
     std::strcpy(text, side ? "Kc8" : "Kc1");
+    wing = 0;
   } else if (std::strncmp(text, "O-O", 3) == 0) {
     std::strcpy(text, side ? "Kg8" : "Kg1");
+    wing = 1;
   }
   MoveText m;
   if (!readMoveText(text, m)) return moveTextNotAMove;
   if (side == sideToMove) {
     if (generate) generateMoves(checkersOf(kingSquare[side], side), side, 0);
+    Move castling = 0;
     for (int i = 0; i < moveCount[0]; ++i) {
-      if (matches(moveLists[0][i], m)) move = moveLists[0][i];
+      const Move listed = moveLists[0][i];
+      if (matches(listed, m)) move = listed;
+      if (wing >= 0 && isCastling(listed) && castlingWing(moveTo(listed)) == wing) castling = listed;
     }
+    // A legal castling wins over the king's move that the text became.
+    if (castling) move = castling;
   }
   return move ? moveTextFound : moveTextNoLegalMove;
 }
@@ -90,10 +112,12 @@ MoveTextResult matchListedMoveText(char *text, int side, Move &move) {
 
 void formatMove(Move move, char *out) {
   int from = moveFrom(move), to = moveTo(move);
+  int promotion = movePiece(move) == pawn ? movePromotion(move) : noPiece;
+  if (isCastling(move) && (chess960 || (move & promotionMask))) to = castlingRookSquare(move);
   *out++ = static_cast<char>('a' + (from & 7));
   *out++ = static_cast<char>('1' + (from >> 3));
   *out++ = static_cast<char>('a' + (to & 7));
   *out++ = static_cast<char>('1' + (to >> 3));
-  if (movePromotion(move)) *out++ = static_cast<char>(pieceLetters[movePromotion(move)] + 32);
+  if (promotion) *out++ = static_cast<char>(pieceLetters[promotion] + 32);
   *out = 0;
 }

@@ -12,7 +12,10 @@
 //   bit  18    side of the mover
 //   bits 19-21 captured piece (0 none, 4 = pawn taken en passant)
 //   bits 22-31 zero
-// The word 0 is never a move. Castling is a king move of two files.
+// The word 0 is never a move. Castling is a king move to the castled
+// square, the rook's part implied: from the e-file it is two files wide; a
+// king that starts elsewhere (Chess960) also carries castlingMark, the king's
+// code in the promotion field, since it may move one file or none.
 using Move = uint32_t;
 static_assert(sizeof(Move) == 4);
 
@@ -35,6 +38,8 @@ constexpr Move moveWord(int from, int to, int piece, int side, int captured = no
          static_cast<Move>(side) << sideShift | static_cast<Move>(captured) << capturedShift;
 }
 
+constexpr Move castlingMark = Move{king} << promotionShift;
+
 inline int moveFrom(Move m) { return static_cast<int>(m & 63); }
 inline int moveTo(Move m) { return static_cast<int>((m >> toShift) & 63); }
 inline int movePromotion(Move m) { return static_cast<int>((m >> promotionShift) & 7); }
@@ -44,8 +49,22 @@ inline int moveCaptured(Move m) { return static_cast<int>((m >> capturedShift) &
 // Origin and destination together, 0-4095: the index of the history counts.
 inline int moveSquares(Move m) { return static_cast<int>(m & ((Move{1} << promotionShift) - 1)); }
 
-// The rook's part of a castling, which makeMove leaves out of line.
-void moveCastlingRook(int side, int kingDestination);
+// Any king move of two files is a castling, and so is every word with the mark.
+inline bool isCastling(Move m) {
+  return movePiece(m) == king && ((((m ^ (m >> toShift)) & 3) == 2) || (m & promotionMask));
+}
+
+// The castling word of the side's king for a path of castlingPaths.
+inline Move castlingMove(int side, const CastlingPath &path) {
+  const int kingSq = kingSquare[side];
+  return moveWord(kingSq, path.kingTo, king, side) | ((kingSq & 7) == 4 ? 0 : castlingMark);
+}
+
+// The rook's part of a castling, which makeMove and unmakeMove leave out of
+// line: inline, its table address was worked out for every move made.
+// Cold, so that link-time inlining leaves them out of line too.
+[[gnu::cold]] void moveCastlingRook(int side, int kingDestination);
+[[gnu::cold]] void unmoveCastlingRook(int side, int kingDestination);  // the sets only
 
 inline uint64_t movePieceKey(int side, int code, int square) {
   return zobristTable[pieceKeyIndex(side, code, square)];
@@ -102,7 +121,8 @@ inline void makeMove(Move move, int side) {
     case king:
       kingSquare[side] = kingSquare[side] == from ? to : from;
       flags &= ~castleRightsOf(side);
-      if (((from ^ to) & 3) == 2) moveCastlingRook(side, to);
+      // One branch for both forms; the mark's low bit is enough for a king.
+      if ((((from ^ to) & 3) == 2) | ((move >> promotionShift) & 1)) moveCastlingRook(side, to);
       break;
     case rook:
       if (flags & castleRightsMask) flags &= castleKeepMask[from];
@@ -122,7 +142,8 @@ inline void unmakeMove(Move move, int side) {
   const int to = moveTo(move);
   const int piece = movePiece(move);
   const int captured = moveCaptured(move);
-  const Bitboard fromTo = (Bitboard{1} << from) | (Bitboard{1} << to);
+  // XOR: a castling king may stay on its square.
+  const Bitboard fromTo = (Bitboard{1} << from) ^ (Bitboard{1} << to);
   pieceSets[piece] ^= fromTo;
   sideSets[side] ^= fromTo;
   if (captured) {
@@ -133,18 +154,17 @@ inline void unmakeMove(Move move, int side) {
     pieceSets[enPassant ? pawn : captured] ^= m;
   }
   if (move & promotionMask) {
-    const Bitboard m = Bitboard{1} << to;
-    pieceSets[pawn] ^= m;
-    pieceSets[movePromotion(move)] ^= m;
+    if (piece == pawn) {
+      const Bitboard m = Bitboard{1} << to;
+      pieceSets[pawn] ^= m;
+      pieceSets[movePromotion(move)] ^= m;
+    } else {
+      kingSquare[side] = from;
+      unmoveCastlingRook(side, to);
+    }
   } else if (piece == king) {
     kingSquare[side] = from;
-    if (((from ^ to) & 3) == 2) {
-      // The castling rook goes back to its corner from beside the king.
-      const Bitboard rookFromTo =
-          (Bitboard{1} << (to > from ? to + 1 : to - 2)) | (Bitboard{1} << ((from + to) >> 1));
-      sideSets[side] ^= rookFromTo;
-      pieceSets[rook] ^= rookFromTo;
-    }
+    if (((from ^ to) & 3) == 2) unmoveCastlingRook(side, to);
   }
 }
 
@@ -197,7 +217,10 @@ enum MoveTextResult { moveTextFound, moveTextNotAMove, moveTextNoLegalMove };
 
 // Finds the legal move of side that the text names, without playing it.
 // Castling text is rewritten in place to the king's move ("Kg1"), which also
-// cuts off whatever followed it. Only the side to move has legal moves; when
+// cuts off whatever followed it; a legal castling of that wing is found even
+// where the king moves one file or none. Castling is also read as king takes
+// own rook (e1h1) under chess960, and always where the king does not move two
+// files. Only the side to move has legal moves; when
 // several moves fit a SAN text with too few hints, the last one in the
 // generator's order wins (so e7e8 without a letter is a bishop). Fills
 // moveLists[0].
@@ -207,4 +230,7 @@ MoveTextResult matchMoveText(char *text, int side, Move &move);
 // moves of the side to move in this position, in the generator's order.
 MoveTextResult matchListedMoveText(char *text, int side, Move &move);
 
-void formatMove(Move move, char *out);  // coordinate notation, NUL-terminated, at most 6 bytes
+// Coordinate notation, NUL-terminated, at most 6 bytes. Castling is the
+// king's move, or king takes own rook under chess960 and wherever the king
+// does not move two files.
+void formatMove(Move move, char *out);

@@ -15,9 +15,21 @@ namespace {
 constexpr int exitUsage = 2;
 
 // Refused text is reported as the engine would refuse it: nothing is set up.
+// A FEN is read by the Chess960 rule when that keeps more castling rights
+// (file letters, or a king and rooks off the standard squares): the two
+// rules agree on every right the standard one keeps.
 bool setPosition(const char *fen) {
   if (std::strcmp(fen, "startpos") == 0) fen = startFen;
-  return setupFen(fen) != 0;
+  chess960 = true;
+  if (!setupFen(fen)) return false;
+  const int rights960 = popCount(stateFlags & castleRightsMask);
+  chess960 = false;
+  setupFen(fen);
+  if (popCount(stateFlags & castleRightsMask) < rights960) {
+    chess960 = true;
+    setupFen(fen);
+  }
+  return true;
 }
 
 bool readDepth(const char *text, int lowest, int &depth) {
