@@ -26,12 +26,16 @@ struct TablesReady {
   TablesReady() { initBoardTables(); }
 };
 
-// Fails the calling test when the text is refused.
-inline ::testing::AssertionResult setPosition(const char *fen) {
+// Fails the calling test when the text is refused. Castling rights are
+// read by the standard rule, and by the Chess960 rule in the second form,
+// which leaves chess960 set (castling text is then king takes own rook).
+inline ::testing::AssertionResult setPosition(const char *fen, bool byChess960Rule = false) {
   initBoardTables();
+  chess960 = byChess960Rule;
   if (setupFen(fen)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "refused: " << fen;
 }
+inline ::testing::AssertionResult setChess960Position(const char *fen) { return setPosition(fen, true); }
 
 // Coordinate notation, as the engine prints it.
 inline std::string moveText(Move m) {

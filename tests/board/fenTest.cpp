@@ -146,6 +146,69 @@ TEST(FenSetup, InconsistentRightsAndEnPassantAreDropped) {
   }
 }
 
+// Under chess960 a right names its rook: by file letter, or K and Q for
+// the outermost rook on that side of the king. Each case gives the rights
+// and the rook squares they lead to (-1: no right on that wing).
+TEST(FenSetup, Chess960CastlingRooks) {
+  struct Case {
+    const char *fen;
+    uint32_t flags;
+    int rooks[2][2];  // [side][queen side, king side]
+  } cases[] = {
+      {"bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1", 0x3c0, {{5, 7}, {61, 63}}},
+      {"bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w KQkq - 0 1", 0x3c0, {{5, 7}, {61, 63}}},
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w HAha - 0 1", 0x3c0, {{0, 7}, {56, 63}}},
+      // Two rooks beside the king on one side: K is the outer, G the inner.
+      {"4k3/8/8/8/8/8/8/5KRR w K - 0 1", 0x40, {{-1, 7}, {-1, -1}}},
+      {"4k3/8/8/8/8/8/8/5KRR w G - 0 1", 0x40, {{-1, 6}, {-1, -1}}},
+      // The first letter for a wing counts; a letter on the king's file,
+      // or with no rook on its square, is dropped.
+      {"4k3/8/8/8/8/8/8/5KRR w GH - 0 1", 0x40, {{-1, 6}, {-1, -1}}},
+      {"4k3/8/8/8/8/8/8/R4KR1 w FAC - 0 1", 0x100, {{0, -1}, {-1, -1}}},
+      // A king off its back rank keeps no right.
+      {"r3k2r/8/8/8/8/8/4K3/R6R w KQkq - 0 1", 0x280, {{-1, -1}, {56, 63}}},
+      {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", 0x3c0, {{0, 7}, {56, 63}}},
+  };
+  chess960 = true;
+  for (const Case &c : cases) {
+    ASSERT_EQ(setupFen(c.fen), 1) << c.fen;
+    EXPECT_EQ(stateFlags, c.flags) << c.fen;
+    for (int side = 0; side < 2; ++side)
+      for (int wing = 0; wing < 2; ++wing)
+        if (c.rooks[side][wing] >= 0) {
+          EXPECT_EQ(castlingPaths[side][wing].rookFrom, c.rooks[side][wing]) << c.fen << " side " << side;
+        }
+  }
+  chess960 = false;
+  // The standard rule reads no letter and keeps a right only with the king
+  // on e1 or e8 and the rook in its corner.
+  ASSERT_EQ(setupFen("bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w HFhf - 0 1"), 1);
+  EXPECT_EQ(stateFlags, 0u);
+  ASSERT_EQ(setupFen("bbqnnrkr/pppppppp/8/8/8/8/PPPPPPPP/BBQNNRKR w KQkq - 0 1"), 1);
+  EXPECT_EQ(stateFlags, 0u);
+}
+
+// What a castling crosses, worked out at the set-up: the rook of b1 with
+// the king on c1 may shield c1 from a1 and is lifted for the tests; a
+// corner rook never is.
+TEST(FenSetup, Chess960CastlingPaths) {
+  chess960 = true;
+  ASSERT_EQ(setupFen("4k3/8/8/8/8/8/8/qRK4R w HB - 0 1"), 1);
+  chess960 = false;
+  const CastlingPath &queenSide = castlingPaths[0][0], &kingSide = castlingPaths[0][1];
+  EXPECT_EQ(queenSide.kingCrosses, squares({"c1"}));
+  EXPECT_EQ(queenSide.mustBeEmpty, squares({"d1"}));
+  EXPECT_EQ(queenSide.rookFromTo, squares({"b1", "d1"}));
+  EXPECT_TRUE(queenSide.liftRook);
+  EXPECT_EQ(kingSide.kingCrosses, squares({"d1", "e1", "f1", "g1"}));
+  EXPECT_EQ(kingSide.mustBeEmpty, squares({"d1", "e1", "f1", "g1"}));
+  EXPECT_FALSE(kingSide.liftRook);
+  // Only the rook's starting squares take rights away when left or taken.
+  EXPECT_EQ(castleKeepMask[sq("b1")], 0x3ffu & ~castleWhiteQueen);
+  EXPECT_EQ(castleKeepMask[sq("a1")], 0x3ffu);
+  EXPECT_EQ(castleKeepMask[sq("h1")], 0x3ffu & ~castleWhiteKing);
+}
+
 TEST(FenSetup, PieceCodeOf) {
   const char *letters = "PNKBRQpnkbrq";
   const int codes[] = {1, 2, 3, 5, 6, 7, 1, 2, 3, 5, 6, 7};

@@ -130,10 +130,7 @@ TEST(MakeMove, PromotionWithCapture) {
 // For every move of the tree: the move keeps the board consistent (key and
 // material equal a recomputation), and both take-backs (make again, or
 // unmake) with the saved words give back every global bit for bit.
-class MakeUnmake : public ::testing::TestWithParam<const char *> {};
-
-TEST_P(MakeUnmake, RestoresEveryGlobal) {
-  ASSERT_TRUE(setPosition(GetParam()));
+void checkMakeUnmake(const char *fen) {
   ASSERT_TRUE(boardConsistent());
   int checked = 0;
   walkTree(sideToMove, 2, 0, [&](int side, int ply) {
@@ -144,7 +141,7 @@ TEST_P(MakeUnmake, RestoresEveryGlobal) {
       for (bool byUnmake : {false, true}) {
         const SavedWords saved = saveWords();
         makeMove(m, side);
-        ASSERT_TRUE(boardConsistent()) << moveText(m) << " in " << GetParam();
+        ASSERT_TRUE(boardConsistent()) << moveText(m) << " in " << fen;
         ASSERT_FALSE(isAttacked(kingSquare[side], side)) << moveText(m) << " leaves the king in check";
         if (byUnmake)
           unmakeMove(m, side);
@@ -152,12 +149,61 @@ TEST_P(MakeUnmake, RestoresEveryGlobal) {
           makeMove(m, side);
         restoreWords(saved);
         ASSERT_TRUE(takeSnapshot() == before)
-            << moveText(m) << (byUnmake ? " unmade" : " made twice") << " in " << GetParam();
+            << moveText(m) << (byUnmake ? " unmade" : " made twice") << " in " << fen;
       }
       ++checked;
     }
   });
   EXPECT_GT(checked, 0);
+}
+
+class MakeUnmake : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(MakeUnmake, RestoresEveryGlobal) {
+  ASSERT_TRUE(setPosition(GetParam()));
+  checkMakeUnmake(GetParam());
+}
+
+// Castlings whose king stays, steps one file, or lands on its rook's square,
+// and rooks that cross the king's square.
+class MakeUnmake960 : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(MakeUnmake960, RestoresEveryGlobal) {
+  ASSERT_TRUE(setChess960Position(GetParam()));
+  checkMakeUnmake(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chess960Positions, MakeUnmake960,
+                         ::testing::Values("1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1",
+                                           "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1",
+                                           "r3k1rr/8/8/8/8/8/5PP1/R4RK1 b Fga - 0 1",
+                                           "2r1kr2/8/8/8/b7/8/8/2R1KR2 w FCfc - 0 1",
+                                           "1rk3r1/pppppppp/8/8/8/8/PPPPPPPP/2RKR3 w CEbg - 0 1",
+                                           "4k3/8/8/8/8/8/8/5KRR w G - 0 1"));
+
+// The castled position has the key and rights that setting it up afresh gives.
+TEST(MakeMove, Chess960CastlingKeys) {
+  struct Case {
+    const char *fen, *castling, *after;
+  } cases[] = {
+      {"1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1", "f1g1",
+       "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3RK1 b gb - 1 1"},
+      {"1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1", "f1b1",
+       "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/2KR2R1 b gb - 1 1"},
+      {"rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1", "b1a1", "rk5r/8/8/8/8/8/8/2KR3R b ha - 1 1"},
+      {"4k3/8/8/8/8/8/8/R5KR w HA - 0 1", "g1h1", "4k3/8/8/8/8/8/8/R4RK1 b - - 1 1"},
+      {"r3k1rr/8/8/8/8/8/5PP1/R4RK1 b Fga - 0 1", "e8g8", "r4rkr/8/8/8/8/8/5PP1/R4RK1 w F - 1 2"},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(setChess960Position(c.after));
+    const uint64_t expected = fullKey(sideToMove);
+    const uint32_t rights = stateFlags;
+    ASSERT_TRUE(setChess960Position(c.fen));
+    play(c.castling);
+    EXPECT_TRUE(boardConsistent()) << c.fen << " " << c.castling;
+    EXPECT_EQ(fullKey(sideToMove), expected) << c.fen << " " << c.castling;
+    EXPECT_EQ(stateFlags, rights) << c.fen << " " << c.castling;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

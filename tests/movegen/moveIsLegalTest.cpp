@@ -56,10 +56,7 @@ Move plausibleWord(std::mt19937 &rng, int side) {
          static_cast<Move>(captured) << 19;
 }
 
-class MoveIsLegal : public ::testing::TestWithParam<const char *> {};
-
-TEST_P(MoveIsLegal, VerdictEqualsGeneratorMembership) {
-  ASSERT_TRUE(setPosition(GetParam()));
+void checkVerdicts(const char *fen) {
   std::mt19937 rng(20240611);
   long accepted = 0, refused = 0;
   walkTree(sideToMove, 2, 0, [&](int side, int ply) {
@@ -83,7 +80,7 @@ TEST_P(MoveIsLegal, VerdictEqualsGeneratorMembership) {
       bool expected = std::binary_search(legal.begin(), legal.end(), w);
       bool verdict = moveIsLegal(w, side, checkers);
       ASSERT_EQ(verdict, expected) << std::hex << "word 0x" << w << " (" << moveText(w) << ") side " << side
-                                   << " after " << ply << " plies from " << GetParam();
+                                   << " after " << ply << " plies from " << fen;
       (verdict ? accepted : refused)++;
     }
     ASSERT_TRUE(takeSnapshot() == before) << "moveIsLegal changed the position";
@@ -91,6 +88,27 @@ TEST_P(MoveIsLegal, VerdictEqualsGeneratorMembership) {
   EXPECT_GT(accepted, 0);
   EXPECT_GT(refused, accepted);
 }
+
+class MoveIsLegal : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(MoveIsLegal, VerdictEqualsGeneratorMembership) {
+  ASSERT_TRUE(setPosition(GetParam()));
+  checkVerdicts(GetParam());
+}
+
+class MoveIsLegal960 : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(MoveIsLegal960, VerdictEqualsGeneratorMembership) {
+  ASSERT_TRUE(setChess960Position(GetParam()));
+  checkVerdicts(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Chess960Positions, MoveIsLegal960,
+                         ::testing::Values("1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1",
+                                           "rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1",
+                                           "4k3/8/8/8/8/8/8/qRK4R w HB - 0 1",
+                                           "r3k1rr/8/8/8/8/8/5PP1/R4RK1 b Fga - 0 1",
+                                           "2r1kr2/8/8/8/b7/8/8/2R1KR2 w FCfc - 0 1"));
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, MoveIsLegal,

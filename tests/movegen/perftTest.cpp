@@ -35,9 +35,9 @@ struct SuiteLine {
   std::vector<uint64_t> counts;  // by depth, from 1
 };
 
-std::vector<SuiteLine> readSuite() {
+std::vector<SuiteLine> readSuite(const char *file) {
   std::vector<SuiteLine> lines;
-  std::ifstream in(KESTROVA_TEST_DATA "/perft.epd");
+  std::ifstream in(std::string(KESTROVA_TEST_DATA "/") + file);
   std::string text;
   for (int number = 1; std::getline(in, text); ++number) {
     if (text.empty() || text[0] == '#') continue;
@@ -67,11 +67,31 @@ TEST_P(PerftSuite, CountsUpToLimit) {
         << line.fen << " depth " << d + 1;
 }
 
-const std::vector<SuiteLine> suiteLines = readSuite();
+const std::vector<SuiteLine> suiteLines = readSuite("perft.epd");
 
 TEST(Perft, SuiteFileRead) { EXPECT_GT(suiteLines.size(), 200u); }
 
 INSTANTIATE_TEST_SUITE_P(Epd, PerftSuite, ::testing::ValuesIn(suiteLines), [](const auto &instance) {
+  return "line" + std::to_string(instance.param.lineNumber);
+});
+
+// Chess960 positions, each in both FEN forms, read by the Chess960 rule.
+class Perft960Suite : public ::testing::TestWithParam<SuiteLine> {};
+
+TEST_P(Perft960Suite, CountsUpToLimit) {
+  const SuiteLine &line = GetParam();
+  ASSERT_FALSE(line.counts.empty());
+  ASSERT_TRUE(setChess960Position(line.fen.c_str()));
+  for (size_t d = 0; d < line.counts.size() && line.counts[d] <= leafLimit; ++d)
+    EXPECT_EQ(perft(sideToMove, static_cast<int>(d) + 1, 0), line.counts[d])
+        << line.fen << " depth " << d + 1;
+}
+
+const std::vector<SuiteLine> suite960Lines = readSuite("perft960.epd");
+
+TEST(Perft, Chess960SuiteFileRead) { EXPECT_GE(suite960Lines.size(), 20u); }
+
+INSTANTIATE_TEST_SUITE_P(Epd960, Perft960Suite, ::testing::ValuesIn(suite960Lines), [](const auto &instance) {
   return "line" + std::to_string(instance.param.lineNumber);
 });
 

@@ -37,6 +37,7 @@ class GameControlTest : public ::testing::Test {
     gameOver = 0;
     bookCount[0] = bookCount[1] = 0;
     for (int &side : bookLineSide) side = 2;
+    chess960 = false;
     ASSERT_EQ(setupFen(startFen), 1);
     bookActive = 0;
     startGameRecord();

@@ -93,6 +93,40 @@ TEST_F(MoveText, EachFormPicksItsMove) {
   }
 }
 
+// Castling as king takes own rook: always where the king does not move two
+// files (f1 beside g1 empty, where f1g1 is also a plain king move), and under
+// chess960 for every castling, the standard king's move still read there.
+TEST_F(MoveText, Chess960CastlingTexts) {
+  const char *kingOnF1 = "4k3/8/8/8/8/8/8/1R3K1R w HB - 0 1";
+  const char *standard = "r3k2r/pppppppp/8/8/8/8/PPPPPPPP/R3K2R w KQkq - 0 1";
+  struct Case {
+    const char *fen;
+    bool chess960;
+    const char *text;
+    const char *move;  // as formatMove writes it under that setting; "" when refused
+    bool castling;
+  } cases[] = {
+      {kingOnF1, true, "f1h1", "f1h1", true},   {kingOnF1, true, "O-O", "f1h1", true},
+      {kingOnF1, true, "O-O-O", "f1b1", true},  {kingOnF1, true, "f1b1", "f1b1", true},
+      {kingOnF1, true, "f1g1", "f1g1", false},  {kingOnF1, true, "Kg1", "f1g1", false},
+      {kingOnF1, true, "f1c1", "", false},      {kingOnF1, false, "f1h1", "f1h1", true},
+      {kingOnF1, false, "f1g1", "f1g1", false}, {standard, true, "e1h1", "e1h1", true},
+      {standard, true, "e1g1", "e1h1", true},   {standard, true, "e1a1", "e1a1", true},
+      {standard, true, "O-O-O", "e1a1", true},  {standard, false, "e1h1", "", false},
+      {standard, false, "e1g1", "e1g1", true},
+  };
+  for (const Case &c : cases) {
+    chess960 = true;  // the rights of the set-up; the text then follows the setting
+    setUp(c.fen);
+    chess960 = c.chess960;
+    std::string err;
+    int result = 0;
+    Move move = parse(c.text, err, result);
+    EXPECT_EQ(move ? moveText(move) : "", c.move) << c.fen << " " << c.text << " chess960 " << c.chess960;
+    EXPECT_EQ(move && isCastling(move), c.castling) << c.fen << " " << c.text;
+  }
+}
+
 TEST_F(MoveText, RefusedTextLeavesThePositionAlone) {
   struct RefusedCase {
     const char *fen;
