@@ -51,10 +51,24 @@ int onGo(char *) {
 }
 
 int onNew(char *) {
+  // A variant is named after "new" for every game that is not standard chess.
+  chess960 = false;
   newGame();
   // Analysis goes on in the new game, for neither side.
   if (analyzeMode) engineSide = -1;
   analysisStale = 1;
+  return resultNone;
+}
+
+// Chess960 is the one variant: its FEN rights are read by the Chess960 rule
+// and castling is written O-O or O-O-O. Any other name is read as before,
+// as move text.
+int onVariant(char *line) {
+  if (std::strncmp(argumentAt(line, 8), "fischerandom", 12) != 0) {
+    Move scratch = 0;
+    return tryUserMove(line, sideToMove, &scratch);
+  }
+  chess960 = true;
   return resultNone;
 }
 
@@ -237,6 +251,7 @@ const Command commands[] = {
     {"go", 2, onGo},
     {"new", 3, onNew},
     {"setboard", 8, onSetboard},
+    {"variant", 7, onVariant},
     {"sd", 2, onSd},
     {"time", 4, onTime},
     {"level", 4, onLevel},

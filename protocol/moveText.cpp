@@ -15,7 +15,13 @@ int parseMove(char *text, int side, Move *slot) {
   return playGameMove(*slot);
 }
 
+// In Chess960 a castling is written O-O or O-O-O: its coordinates may be
+// a plain king move's, or none that xboard reads as castling.
 void printMove(Move move) {
+  if (chess960 && isCastling(move)) {
+    std::printf("%s", castlingWing(moveTo(move)) ? "O-O" : "O-O-O");
+    return;
+  }
   char text[6];
   formatMove(move, text);
   std::printf("%s", text);

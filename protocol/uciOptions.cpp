@@ -30,6 +30,13 @@ const char *applyOwnBook(const char *value) {
   return nullptr;
 }
 
+// Castling is then written and read as king takes own rook, and the
+// castling rights of a FEN are read by the Chess960 rule.
+const char *applyChess960(const char *value) {
+  chess960 = sameWord(value, "true");
+  return nullptr;
+}
+
 // The listing's order. The largest hash size depends on the machine, so the
 // rows are made when they are first asked for.
 const auto &optionTable() {
@@ -38,6 +45,7 @@ const auto &optionTable() {
       {"OwnBook", OptionType::check, 1, 0, 0, applyOwnBook},
       {"Threads", OptionType::spin, 1, 1, maxSearchThreads, applyThreads},
       {"Hash", OptionType::spin, defaultHashMb, defaultHashMb, hashMbLimit(), applyHash},
+      {"UCI_Chess960", OptionType::check, 0, 0, 0, applyChess960},
   };
   return table;
 }

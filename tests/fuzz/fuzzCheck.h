@@ -97,19 +97,20 @@ inline void checkBoard() {
 }
 
 // The flags word: nothing above the castling rights, a right only with its
-// king and rook at home, an en-passant square only behind a pawn of the side
-// that just moved.
+// king on its back rank and its rook at home (under the standard rule the
+// king on the e-file and the rook in its corner), an en-passant square only
+// behind a pawn of the side that just moved.
 inline void checkFlags(int side) {
   FUZZ_CHECK((stateFlags >> 10) == 0);
-  struct Right {
-    uint32_t bit;
-    int side, kingSq, rookSq;
-  };
-  static const Right rights[] = {{0x40, 0, 4, 7}, {0x80, 1, 60, 63}, {0x100, 0, 4, 0}, {0x200, 1, 60, 56}};
-  for (const Right &r : rights) {
-    if (!(stateFlags & r.bit)) continue;
-    FUZZ_CHECK(kingSquare[r.side] == r.kingSq);
-    FUZZ_CHECK(pieceSets[rook] & sideSets[r.side] & squareMask[r.rookSq]);
+  for (int s = 0; s < 2; ++s) {
+    for (int wing = 0; wing < 2; ++wing) {
+      const CastlingPath &path = castlingPaths[s][wing];
+      if (!(stateFlags & path.right)) continue;
+      const int backRank = s ? 56 : 0;
+      FUZZ_CHECK(path.rookFrom >= 0 && (kingSquare[s] & 0x38) == backRank);
+      FUZZ_CHECK(pieceSets[rook] & sideSets[s] & squareMask[path.rookFrom]);
+      FUZZ_CHECK(chess960 || (kingSquare[s] == backRank + 4 && path.rookFrom == backRank + (wing ? 7 : 0)));
+    }
   }
   int ep = static_cast<int>(stateFlags & epSquareMask);
   if (ep) {

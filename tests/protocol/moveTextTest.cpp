@@ -197,6 +197,19 @@ TEST_F(MoveText, PrintedInCoordinates) {
   char text[6] = "xxxxx";
   formatMove(knight, text);
   EXPECT_STREQ(text, "g1f3");
+  // In Chess960 the xboard move line writes castling in SAN; the coordinate
+  // form is king takes own rook.
+  chess960 = true;
+  setUp("4k3/8/8/8/8/8/8/1R3K1R w HB - 0 1");
+  Move shortCastling = parse("O-O");
+  setUp("4k3/8/8/8/8/8/8/1R3K1R w HB - 0 1");
+  Move longCastling = parse("O-O-O");
+  testing::internal::CaptureStdout();
+  printMove(shortCastling);
+  printMove(longCastling);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "O-OO-O-O");
+  formatMove(longCastling, text);
+  EXPECT_STREQ(text, "f1b1");
 }
 
 }  // namespace

@@ -92,6 +92,26 @@ TEST(EngineCommands, SetboardTakesTheFenFromTheTenthCharacter) {
   EXPECT_EQ(blocked.err, "Illegal move: h1g1\n\n");
 }
 
+// After "variant fischerandom" the rook's file letter sets up the right;
+// the king on b1 castles with the rook that crosses its square, which mates,
+// and the engine writes it in SAN. "new" goes back to standard chess, where
+// the letter is no right and O-O-O is the king's step to c1.
+TEST(EngineCommands, FischerandomCastlingIsReadAndWrittenInSan) {
+  const std::string setup =
+      "new\nvariant fischerandom\nforce\nsetboard 2rkr3/2p1p3/8/8/8/8/8/RK6 w A - 0 1\n";
+  EngineRun run = runEngine({}, "xboard\nprotover 2\n" + setup + "sd 1\nnopost\ngo\n");
+  EXPECT_EQ(run.out, featureLine + "move O-O-O\n1-0 {White mates}\n");
+  for (const char *castling : {"O-O-O", "b1a1", "0-0-0"}) {
+    run = runEngine({}, setup + castling + "\nquit\n");
+    EXPECT_EQ(run.out, std::string(castling) == "0-0-0" ? unknown("0-0-0\n") : "1-0 {White mates}\n")
+        << castling;
+  }
+  run =
+      runEngine({}, setup + "new\nforce\nsetboard 2rkr3/2p1p3/8/8/8/8/8/RK6 w A - 0 1\nb1a1\nO-O-O\nquit\n");
+  EXPECT_EQ(run.out, unknown("b1a1\n"));
+  EXPECT_EQ(run.err, "Illegal move: b1a1\n\n");
+}
+
 TEST(EngineCommands, IllegalMoveGoesToBothStreamsAndChangesNothing) {
   EngineRun run = runEngine({}, "force\ne2e5\ne2e4\ne7e5\ne7e5\nquit\n");
   EXPECT_EQ(run.out, unknown("e2e5\n") + unknown("e7e5\n"));

@@ -23,6 +23,7 @@ const std::string handshake =
     "option name Hash type spin default 48 min 48 max " +
     std::to_string(hashMbLimit()) +
     "\n"
+    "option name UCI_Chess960 type check default false\n"
     "uciok\n";
 
 // Searches without the book unless a test asks for it.
@@ -198,6 +199,39 @@ TEST(Uci, MoveListsWithCastlingEnPassantAndPromotion) {
     EXPECT_NE(results[0].find("bestmove"), std::string::npos) << results[0];
     EXPECT_EQ(results[0], results[1]) << c.moves;
   }
+}
+
+// Under UCI_Chess960 castling is king takes own rook, also where the king
+// stays on g1 or steps one file; the position reached is the FEN's.
+TEST(Uci, Chess960MoveListsWithCastling) {
+  const std::string chess960 = noBook + "setoption name UCI_Chess960 value true\n";
+  struct Case {
+    const char *moves, *fen;
+  } cases[] = {
+      {"fen 1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1 moves f1g1 f8b8",
+       "fen 2kr2r1/pppppppp/8/8/8/8/PPPPPPPP/1R3RK1 w - - 2 2"},
+      {"fen rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w KQkq - 0 1 moves b1a1 b8h8",
+       "fen r4rk1/pppppppp/8/8/8/8/PPPPPPPP/2KR3R w - - 2 2"},
+      {"startpos moves e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1h1 e8h8",
+       "fen rnbq1rk1/pppp1ppp/5n2/2b1p3/2B1P3/5N2/PPPP1PPP/RNBQ1RK1 w - - 6 5"},
+  };
+  for (const Case &c : cases) {
+    std::string results[2];
+    int i = 0;
+    for (const char *position : {c.moves, c.fen}) {
+      Uci uci;
+      uci.engine.send(chess960 + "position " + position + "\ngo depth 4\n");
+      results[i++] = masked(uci.untilBestMove());
+      EXPECT_EQ(uci.quit(), 0);
+    }
+    EXPECT_NE(results[0].find("bestmove"), std::string::npos) << results[0];
+    EXPECT_EQ(results[0].find("illegal"), std::string::npos) << results[0];
+    EXPECT_EQ(results[0], results[1]) << c.moves;
+  }
+  // The king's own move is not castling there.
+  EngineRun run =
+      runEngine({}, chess960 + "position startpos moves e2e4 e7e5 g1f3 g8f6 f1c4 f8c5 e1g1\nquit\n");
+  EXPECT_NE(run.out.find("info string illegal move e1g1, nothing changed\n"), std::string::npos) << run.out;
 }
 
 // Black is a queen down, but after eight plies of shuffling kings the king
