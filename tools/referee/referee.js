@@ -10,6 +10,7 @@ const path = require('node:path');
 const { parseArgs } = require('node:util');
 const { parseTimeControl } = require('./lib/timeControl');
 const { openingList } = require('./lib/openings');
+const { Chess960, startPosition } = require('./lib/chess960');
 const m = require('./lib/match');
 
 const USAGE = `usage: node tools/referee/referee.js --engine CMD [options]
@@ -34,6 +35,10 @@ const USAGE = `usage: node tools/referee/referee.js --engine CMD [options]
   --pgn FILE          PGN output (default: OUT/games.pgn)
   --out DIR           folder for logs and summary (default: /tmp/kestrova-referee/<time>)
   --openings FILE     opening lines, one per line in SAN (default: the built-in list)
+  --variant fischerandom
+                      Chess960: each pair of games starts from its own start position (UCI
+                      engines get UCI_Chess960, xboard engines "variant fischerandom" and
+                      setboard), judged by the referee's own Chess960 rules
   --max-moves N       adjudicate a draw after N full moves (default 300)
   --margin-ms N       time a move may overrun the clock before it counts as a forfeit (default 0)
   --grace S           seconds past the clock before a silent engine counts as stalled (default 5)
@@ -65,6 +70,7 @@ const OPTIONS = {
   pgn: { type: 'string' },
   out: { type: 'string' },
   openings: { type: 'string' },
+  variant: { type: 'string' },
   'max-moves': { type: 'string' },
   'margin-ms': { type: 'string' },
   grace: { type: 'string' },
@@ -156,6 +162,7 @@ function parse(argv) {
     pgn: values.pgn,
     out: values.out,
     openings: values.openings,
+    variant: values.variant,
     maxMoves: Math.max(1, Math.floor(int(values['max-moves'], 300, '--max-moves'))),
     marginMs: int(values['margin-ms'], 0, '--margin-ms'),
     graceMs: 1000 * int(values.grace, 5, '--grace'),
@@ -163,6 +170,20 @@ function parse(argv) {
     acceptMinorDraws: Boolean(values['accept-minor-draws']),
     quiet: Boolean(values.quiet),
   };
+}
+
+// One start position for each pair of games, spread over the 960 and the same in every run.
+// Engines get its castling rights as rook files (Shredder-FEN): glaurung misreads KQkq there.
+function chess960Openings(variant, games) {
+  if (!['fischerandom', 'chess960'].includes(variant.toLowerCase())) {
+    throw new Error(`unknown --variant ${variant} (fischerandom)`);
+  }
+  const pairs = Math.max(1, Math.ceil(games / 2));
+  return Array.from({ length: pairs }, (_, i) => {
+    const number = (i * 389 + 103) % 960;
+    const fen = new Chess960(startPosition(number)).fen();
+    return { name: `Chess960 #${number}`, san: [], coords: [], fen };
+  });
 }
 
 function printFault(f, r) {
@@ -175,7 +196,7 @@ async function main() {
   const opt = parse(process.argv.slice(2));
   let openings;
   try {
-    openings = openingList(opt.openings);
+    openings = opt.variant ? chess960Openings(opt.variant, opt.games) : openingList(opt.openings);
   } catch (err) {
     fail(err.message);
   }

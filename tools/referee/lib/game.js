@@ -4,6 +4,7 @@
 // move.
 
 const { Chess } = require('chess.js');
+const { Chess960 } = require('./chess960');
 const { Engine } = require('./engine');
 const { UciEngine } = require('./uciEngine');
 const { GameLog } = require('./gameLog');
@@ -104,16 +105,23 @@ function claimHolds(chess, result) {
   return result === winFor(other(chess.turn()));
 }
 
-// UCI moves: coordinates, castling as the king's move, a promotion's piece in lower case.
+// UCI moves: coordinates, castling as the king's move (in Chess960 king takes own rook), a
+// promotion's piece in lower case.
 const UCI_MOVE = /^[a-h][1-8][a-h][1-8][qrbn]?$/;
-const uciMoveText = (mv) => mv.from + mv.to + (mv.promotion || '');
+const uciMoveText = (mv) => mv.uci ?? mv.from + mv.to + (mv.promotion || '');
+
+// A Chess960 game starts from its opening's FEN and is judged by the referee's own rules;
+// chess.js judges standard chess.
+const newBoard = (opts, fen = opts.opening.fen) =>
+  opts.opening.fen ? new Chess960(fen) : fen ? new Chess(fen) : new Chess();
 
 function createEngine(spec, tag, log) {
   return spec.proto === 'uci' ? new UciEngine(spec, tag, log) : new Engine(spec, tag, log);
 }
 
+// Chess960 castling goes to an xboard engine in SAN, as xboard sends it.
 function engineMoveText(engine, mv) {
-  const text = engine.features.san ? mv.san : mv.from + mv.to + (mv.promotion || '');
+  const text = engine.features.san || mv.castle ? mv.san : mv.from + mv.to + (mv.promotion || '');
   return engine.features.usermove ? `usermove ${text}` : text;
 }
 
@@ -129,7 +137,7 @@ function newGame(opts) {
     maxMoves: opts.maxMoves ?? 300,
     engines: { w: createEngine(opts.white, 'W', log), b: createEngine(opts.black, 'B', log) },
     clocks: { w: new Clock(opts.tc), b: new Clock(opts.tc) },
-    chess: new Chess(),
+    chess: newBoard(opts),
     sanMoves: [],
     uciMoves: [],
     // The ply up to which each engine has been told the game.
@@ -178,7 +186,7 @@ function recordFault(g, s, type, detail) {
 
 function positionAt(g, ply) {
   if (ply === g.sanMoves.length) return g.chess;
-  const c = new Chess();
+  const c = newBoard(g.opts);
   for (let i = 0; i < ply; i++) c.move(g.sanMoves[i]);
   return c;
 }
@@ -186,7 +194,7 @@ function positionAt(g, ply) {
 // The position as the engine of side s knows it.
 function enginePosition(g, s) {
   if (g.movesAfterEnd[s].length === 0) return positionAt(g, g.knownPly[s]);
-  const c = new Chess();
+  const c = newBoard(g.opts);
   for (let i = 0; i < g.knownPly[s]; i++) c.move(g.sanMoves[i]);
   for (const san of g.movesAfterEnd[s]) c.move(san);
   return c;
@@ -269,14 +277,17 @@ function setUpBoards(g) {
   for (const s of SIDES) {
     const e = g.engines[s];
     if (e.proto === 'uci') {
+      if (g.opts.opening.fen) e.send('setoption name UCI_Chess960 value true');
       e.send('ucinewgame');
       continue;
     }
     e.send('new');
+    if (g.opts.opening.fen) e.send('variant fischerandom');
     e.send(levelCommand(g.tc));
     e.send(g.opts.post === false ? 'nopost' : 'post');
     e.send(g.opts.ponder ? 'hard' : 'easy');
     e.send('force');
+    if (g.opts.opening.fen) e.send(`setboard ${g.opts.opening.fen}`);
   }
   const opening = g.opts.opening;
   for (const [i, san] of opening.san.entries()) {
@@ -319,10 +330,12 @@ function startClock(g, s) {
   armStallTimer(g, s);
 }
 
-// "position startpos moves ..." for the game so far and any further moves.
+// "position startpos moves ..." (or "position fen ..." for Chess960) for the game so far and
+// any further moves.
 function positionCommand(g, extra = []) {
   const moves = g.uciMoves.concat(extra);
-  return moves.length ? `position startpos moves ${moves.join(' ')}` : 'position startpos';
+  const base = g.opts.opening.fen ? `position fen ${g.opts.opening.fen}` : 'position startpos';
+  return moves.length ? `${base} moves ${moves.join(' ')}` : base;
 }
 
 // "go" with both clocks in milliseconds, less what side s has already used of its turn; with
@@ -364,7 +377,7 @@ function startUciTurn(g, s, lastMove) {
 // reply is legal and leaves a game to play.
 function startPonder(g, s, ponderText) {
   if (!g.opts.ponder || ponderText === null || g.over) return;
-  const pos = new Chess(g.chess.fen());
+  const pos = newBoard(g.opts, g.chess.fen());
   const reply = UCI_MOVE.test(ponderText) ? applyMoveText(pos, ponderText) : null;
   if (!reply) {
     g.log.note(`${colourName(s)} ponder move "${ponderText}" is not legal here; no pondering`);
@@ -636,6 +649,7 @@ function gameRecord(g, result, termination, reason) {
     white: engineName(g, 'w'),
     black: engineName(g, 'b'),
     opening: g.opts.opening.name,
+    fen: g.opts.opening.fen,
     result,
     termination,
     reason,

@@ -165,6 +165,7 @@ function pgnFor(r, event, date) {
     TimeControl: r.tcPgn,
     Opening: r.opening,
     PlyCount: String(r.plies),
+    ...(r.fen ? { Variant: 'Chess960', SetUp: '1', FEN: r.fen } : {}),
   };
   return exportGame(tags, r.san, r.result, gameComment(r));
 }
