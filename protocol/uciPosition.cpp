@@ -19,8 +19,8 @@ struct GameState {
   int lineSide[bookRows];
   int count[2];
   int active, over;
-  Move killers[128];
-  int history[4096];
+  Move killers[killerRows];
+  int history[historySize];
 };
 GameState saved;
 

@@ -92,8 +92,13 @@ inline int mateMoves(int score) {
 }
 extern constinit thread_local Move principalLine[maxPly][maxPly];
 extern constinit thread_local int principalLength[maxPly];
-extern constinit thread_local Move killerMoves[128];
-extern constinit thread_local int historyCounts[4096];
+// The ordering tables: a killer per ply from the root (a search writes only
+// the first maxPly rows; the rest keep what moving the root on shifts in),
+// and a history count per pair of from- and to-square (moveSquares).
+constexpr int killerRows = 128;
+constexpr int historySize = 64 * 64;
+extern constinit thread_local Move killerMoves[killerRows];
+extern constinit thread_local int historyCounts[historySize];
 extern constinit thread_local uint64_t nodeCount;
 extern constinit thread_local uint64_t quiesceCount;
 

@@ -5,8 +5,8 @@
 
 constinit thread_local Move principalLine[maxPly][maxPly];
 constinit thread_local int principalLength[maxPly];
-constinit thread_local Move killerMoves[128];
-constinit thread_local int historyCounts[4096];
+constinit thread_local Move killerMoves[killerRows];
+constinit thread_local int historyCounts[historySize];
 constinit thread_local uint64_t nodeCount;
 constinit thread_local uint64_t quiesceCount;
 
@@ -38,7 +38,7 @@ void advanceSearchRoot(int plies) {
   if (plies < 1) return;
   // Each ply moves every killer one row towards the root and keeps the last
   // row as it was; plies at once read from rows plies further on.
-  constexpr int lastRow = 127;
+  constexpr int lastRow = killerRows - 1;
   for (int row = 0; row < lastRow; ++row)
     killerMoves[row] = killerMoves[row + plies < lastRow ? row + plies : lastRow];
   std::memset(historyCounts, 0, sizeof historyCounts);

@@ -16,8 +16,8 @@ namespace {
 struct RootCopy {
   PositionWords position;
   uint64_t keys[keyHistorySize];  // from the last capture or pawn move up to the root
-  Move killers[128];
-  int history[4096];
+  Move killers[killerRows];
+  int history[historySize];
   Move bestMove;
 };
 RootCopy root;

@@ -40,8 +40,8 @@ struct LoadedState {
     active = bookActive;
     keys.assign(keyHistory, keyHistory + keyHistorySize);
     listed.assign(moveLists[0], moveLists[0] + moveCount[0]);
-    killers.assign(killerMoves, killerMoves + 128);
-    history.assign(historyCounts, historyCounts + 4096);
+    killers.assign(killerMoves, killerMoves + killerRows);
+    history.assign(historyCounts, historyCounts + historySize);
     position.take();
     gameOver = ::gameOver;
     recordLength = gameRecordLength;
@@ -57,8 +57,8 @@ class BookImageTest : public GameControlTest {
       for (int ply = 0; ply < bookPlies; ++ply) bookLines[row][ply] = static_cast<Move>(0x3000 + row + ply);
     for (int i = 0; i < keyHistorySize; ++i) keyHistory[i] = 0x5555000000000000ull + static_cast<uint64_t>(i);
     for (int i = 0; i < maxMoves; ++i) moveLists[0][i] = static_cast<Move>(0x7000 + i);
-    for (int i = 0; i < 128; ++i) killerMoves[i] = static_cast<Move>(0x9000 + i);
-    for (int i = 0; i < 4096; ++i) historyCounts[i] = i;
+    for (int i = 0; i < killerRows; ++i) killerMoves[i] = static_cast<Move>(0x9000 + i);
+    for (int i = 0; i < historySize; ++i) historyCounts[i] = i;
   }
 
   // Runs the test body with the text as kesbook.pgn of a fresh working

@@ -31,11 +31,12 @@ class GameMove : public GameControlTest {
 };
 
 TEST_F(GameMove, KillersMoveUpOnePlyAndHistoryCountsAreCleared) {
-  for (int i = 0; i < 128; ++i) killerMoves[i] = static_cast<Move>(1000 + i);
+  for (int i = 0; i < killerRows; ++i) killerMoves[i] = static_cast<Move>(1000 + i);
   for (int &count : historyCounts) count = 7;
   EXPECT_EQ(play("e2e4"), 0);
-  for (int i = 0; i < 127; ++i) ASSERT_EQ(killerMoves[i], static_cast<Move>(1001 + i)) << i;
-  EXPECT_EQ(killerMoves[127], 1127u);
+  const int last = killerRows - 1;
+  for (int i = 0; i < last; ++i) ASSERT_EQ(killerMoves[i], static_cast<Move>(1001 + i)) << i;
+  EXPECT_EQ(killerMoves[last], static_cast<Move>(1000 + last));
   for (int count : historyCounts) ASSERT_EQ(count, 0);
   EXPECT_EQ(keyHistory[1], fullKey(1));
   EXPECT_EQ(moveCounters, 1u);  // a pawn move: clock 0, history index 1

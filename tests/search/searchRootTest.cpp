@@ -11,14 +11,16 @@ namespace {
 // after the book's replay) must leave exactly what that many single steps
 // leave.
 TEST(SearchRoot, SeveralPliesAtOnceEqualSingleSteps) {
-  for (int plies : {1, 2, 5, 126, 127, 128, 300}) {
-    Move expected[128];
-    for (int row = 0; row < 128; ++row) killerMoves[row] = expected[row] = static_cast<Move>(1000 + row);
-    for (int k = 0; k < plies; ++k) std::memmove(expected, expected + 1, 127 * sizeof expected[0]);
+  for (int plies : {1, 2, 5, killerRows - 2, killerRows - 1, killerRows, 300}) {
+    Move expected[killerRows];
+    for (int row = 0; row < killerRows; ++row)
+      killerMoves[row] = expected[row] = static_cast<Move>(1000 + row);
+    for (int k = 0; k < plies; ++k)
+      std::memmove(expected, expected + 1, (killerRows - 1) * sizeof expected[0]);
     historyCounts[77] = 5;
     advanceSearchRoot(plies);
     EXPECT_EQ(historyCounts[77], 0) << plies;
-    for (int row = 0; row < 128; ++row)
+    for (int row = 0; row < killerRows; ++row)
       ASSERT_EQ(killerMoves[row], expected[row]) << plies << " plies, row " << row;
   }
   historyCounts[77] = 5;
