@@ -47,6 +47,7 @@ bool retake = false;
 
 InputSource source = standardInputSource;
 bool started = false;
+InputPump pump = nullptr;
 
 void copyIn(uint64_t at, const void *bytes, size_t length) {
   const size_t offset = at % ringSize, first = length < ringSize - offset ? length : ringSize - offset;
@@ -100,6 +101,8 @@ void startReader() {
 
 void setInputSource(InputSource newSource) { source = newSource; }
 
+void setInputPump(InputPump newPump) { pump = newPump; }
+
 void feedInput(const char *bytes, size_t length) {
   while (length > 0) {
     const char *newline = static_cast<const char *>(std::memchr(bytes, '\n', length));
@@ -133,6 +136,11 @@ bool takeInputLine(InputLine &line, bool wait) {
     return true;
   }
   startReader();
+  if (pump) {
+    do pump(wait);
+    while (wait && linesWaiting.load(std::memory_order_relaxed) == 0 &&
+           !ended.load(std::memory_order_relaxed));
+  }
   // The search's polls nearly always find nothing: they need not wait for the lock.
   if (!wait && linesWaiting.load(std::memory_order_acquire) == 0) return false;
   std::unique_lock<std::mutex> hold(signals.lock);
@@ -158,6 +166,7 @@ void putBackInputLine() { retake = true; }
 
 int inputWaiting() {
   startReader();
+  if (pump) pump(false);
   return retake || linesWaiting.load(std::memory_order_acquire) > 0 || ended.load(std::memory_order_acquire);
 }
 

@@ -23,6 +23,12 @@ size_t standardInputSource(char *buffer, size_t size);
 void setInputSource(InputSource source);
 void feedInput(const char *bytes, size_t length);
 void endInput();
+// A host with one thread (a web page's worker where no memory is shared)
+// cannot wait on a condition either: before the lines are looked at, the
+// pump lets the host's messages in, told whether the caller waits for a line;
+// a waiting caller calls it until a line or the end of the input has come.
+using InputPump = void (*)(bool wait);
+void setInputPump(InputPump pump);
 
 // A line without its line end (a newline, or a carriage return and a
 // newline), NUL-terminated; valid until the next line is taken. A line too

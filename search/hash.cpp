@@ -47,13 +47,29 @@ constexpr int valueBias = 32768;
 static_assert(valueHashSize - 1 == 0x1fffff && moveHashSize - 1 == 0x3fffff);
 static_assert((moveBitsMask & ~(moveHashSize - 1)) == 0, "a move must fit beside the key check");
 
-// One whole word, whatever another thread does to the slot at the same time.
+// One whole word, whatever another thread does to it at the same time. The
+// C++ library of the web build has no atomic_ref; the compiler's own atomic
+// access is the same relaxed load and store.
+inline uint64_t loadWord(uint64_t &word) {
+#ifdef __cpp_lib_atomic_ref
+  return std::atomic_ref<uint64_t>(word).load(std::memory_order_relaxed);
+#else
+  return __atomic_load_n(&word, __ATOMIC_RELAXED);
+#endif
+}
+inline void storeWord(uint64_t &word, uint64_t value) {
+#ifdef __cpp_lib_atomic_ref
+  std::atomic_ref<uint64_t>(word).store(value, std::memory_order_relaxed);
+#else
+  __atomic_store_n(&word, value, __ATOMIC_RELAXED);
+#endif
+}
+
 inline uint64_t readEntry(const HashTable &table, uint64_t key) {
-  return std::atomic_ref<uint64_t>(table.entries[key & table.slotMask]).load(std::memory_order_relaxed);
+  return loadWord(table.entries[key & table.slotMask]);
 }
 inline void writeEntry(const HashTable &table, uint64_t key, uint64_t payload) {
-  std::atomic_ref<uint64_t>(table.entries[key & table.slotMask])
-      .store((key & ~table.slotMask) | payload, std::memory_order_relaxed);
+  storeWord(table.entries[key & table.slotMask], (key & ~table.slotMask) | payload);
 }
 
 int currentMb = defaultHashMb;
@@ -155,7 +171,6 @@ void clearHashTables() {
 int moveHashPerMille() {
   // The first thousand slots stand for the table: keys spread evenly over it.
   int used = 0;
-  for (uint64_t slot = 0; slot < 1000; ++slot)
-    used += std::atomic_ref<uint64_t>(moveHash.entries[slot]).load(std::memory_order_relaxed) != 0;
+  for (uint64_t slot = 0; slot < 1000; ++slot) used += loadWord(moveHash.entries[slot]) != 0;
   return used;
 }
