@@ -25,6 +25,14 @@ SANITIZE_PACKAGES := $(TEST_PACKAGES) clang@clang++ libclang-rt-14-dev
 MATCH_PACKAGES := nodejs@node npm@npm fairymax phalanx hoichess sjeng $(UCI_ENGINES)
 FUZZ_PACKAGES := cmake@cmake make@make clang@clang++ libclang-rt-14-dev
 FUZZ_TARGETS := commandFuzz fenFuzz moveFuzz bookFuzz
+WEB_DIR ?= build-web
+WEB_PORT ?= 8025
+WEB_PACKAGES := $(BUILD_PACKAGES) emscripten@emcc node-acorn nodejs@node npm@npm
+WEB_TEST_PACKAGES := $(WEB_PACKAGES) chromium@chromium
+WEB_SITE := $(WEB_DIR)/site
+# Emscripten's JavaScript optimiser needs Debian's acorn, which a node from
+# outside Debian does not look for.
+WEB_ENV := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 
 # Installs the Debian packages named in $(1) that are not installed yet when
 # run as root; otherwise names the command to run and stops.
@@ -46,7 +54,7 @@ endef
 REFEREE_DIR := tools/referee
 
 .PHONY: all build run test test-long test-sanitize test-tsan deps-build deps-test deps-match referee-deps install uninstall \
-        bench format book match fuzz fuzz-build memcheck-build clean
+        bench format book match fuzz fuzz-build memcheck-build clean web web-deps serve-web test-web
 
 all: build
 
@@ -133,7 +141,8 @@ bench: build
 
 format: referee-deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
-	$(REFEREE_DIR)/node_modules/.bin/prettier --log-level warn --write $$(git ls-files '$(REFEREE_DIR)/*.js')
+	$(REFEREE_DIR)/node_modules/.bin/prettier --log-level warn --write $$(git ls-files '$(REFEREE_DIR)/*.js' 'web/*.js' \
+	  'web/*.html' 'web/*.css')
 
 book: build deps-match referee-deps
 	node $(REFEREE_DIR)/makeBook.js --engine ./$(BUILD_DIR)/kestrova --out kesbook.pgn
@@ -163,6 +172,46 @@ fuzz: fuzz-build
 	    $(FUZZ_DIR)/corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
 	done
 
+# The engine as WebAssembly in a web page (README, "In the browser"): $(WEB_SITE) is the
+# whole site, for any static host that sends the two cross-origin isolation
+# headers (web/serve.js). The engine is built twice, with threads for an
+# isolated page and in one thread for any other; the book image comes from
+# a native build of its program.
+web-deps:
+	$(call ensure_packages,$(WEB_PACKAGES))
+	@[ web/node_modules/.package-lock.json -nt web/package-lock.json ] \
+	  || (cd web && npm ci --silent --no-audit --no-fund >/dev/null)
+
+web: web-deps
+	cmake -S . -B $(WEB_DIR)/host -DCMAKE_BUILD_TYPE=Release -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
+	cmake --build $(WEB_DIR)/host -j $(JOBS) --target kestrova-bookimage >/dev/null
+	$(WEB_DIR)/host/kestrova-bookimage kesbook.pgn $(WEB_DIR)/shippedBook.cpp
+	@for form in threads:ON single:OFF; do \
+	  dir=$(WEB_DIR)/$${form%%:*}; \
+	  $(WEB_ENV) emcmake cmake -S . -B $$dir -DCMAKE_BUILD_TYPE=Release -DKESTROVA_WEB_THREADS=$${form#*:} \
+	    -DKESTROVA_BOOK_IMAGE=$(abspath $(WEB_DIR))/shippedBook.cpp >/dev/null || exit 1; \
+	  echo "building the web engine ($${form%%:*})"; \
+	  $(WEB_ENV) cmake --build $$dir -j $(JOBS) >/dev/null || exit 1; \
+	done
+	rm -rf $(WEB_SITE)
+	mkdir -p $(WEB_SITE)/vendor/chess.js $(WEB_SITE)/vendor/cm-chessboard
+	cp web/index.html web/style.css web/app.js web/engine.js web/engineWorker.js $(WEB_SITE)/
+	cp $(WEB_DIR)/threads/kestrova.js $(WEB_DIR)/threads/kestrova.wasm $(WEB_DIR)/threads/kestrova.worker.js \
+	  $(WEB_DIR)/single/kestrova-single.js $(WEB_DIR)/single/kestrova-single.wasm $(WEB_SITE)/
+	cp web/node_modules/chess.js/dist/esm/chess.js web/node_modules/chess.js/LICENSE $(WEB_SITE)/vendor/chess.js/
+	cp -r web/node_modules/cm-chessboard/src web/node_modules/cm-chessboard/assets web/node_modules/cm-chessboard/LICENSE \
+	  $(WEB_SITE)/vendor/cm-chessboard/
+	@echo "the page is in $(WEB_SITE): make serve-web serves it"
+
+serve-web: web
+	node web/serve.js --dir $(WEB_SITE) --port $(WEB_PORT)
+
+# Headless Chromium (Debian's) plays and analyses on the page; the native
+# build gives the node counts the worker must print.
+test-web: web build
+	$(call ensure_packages,$(WEB_TEST_PACKAGES))
+	node web/test/pageTest.js --site $(WEB_SITE) --native $(BUILD_DIR)/kestrova --out $(WEB_DIR)
+
 # Debian's layout for games: the engine in PREFIX/games, its book beside the
 # other games' data (where the engine looks when its working directory has no
 # book), a man page in section 6 and the entry by which xboard lists it (its
@@ -186,4 +235,4 @@ uninstall:
 	rmdir $(DESTDIR)$(PREFIX)/share/games/kestrova 2>/dev/null || true
 
 clean:
-	rm -rf $(BUILD_DIR) $(TRAINING_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(MEMCHECK_DIR)
+	rm -rf $(BUILD_DIR) $(TRAINING_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(MEMCHECK_DIR) $(WEB_DIR)

@@ -1,0 +1,417 @@
+// The page: a game against the engine, or an analysis of a position, on one
+// board. The rules are chess.js's; the engine only ever sees whole positions.
+import { Chess, DEFAULT_POSITION } from './vendor/chess.js/chess.js';
+import { Chessboard, COLOR, INPUT_EVENT_TYPE } from './vendor/cm-chessboard/src/Chessboard.js';
+import { Markers, MARKER_TYPE } from './vendor/cm-chessboard/src/extensions/markers/Markers.js';
+import {
+  PromotionDialog,
+  PROMOTION_DIALOG_RESULT_TYPE,
+} from './vendor/cm-chessboard/src/extensions/promotion-dialog/PromotionDialog.js';
+import { Engine } from './engine.js';
+
+const $ = (id) => document.getElementById(id);
+
+const state = {
+  game: null, // set up by newGame
+  startFen: DEFAULT_POSITION,
+  human: 'w', // the side the person plays
+  mode: 'play', // or "analyse"
+  search: null, // the engine's search under way
+  analysing: false,
+  lines: [], // the analysis's lines by multipv, 1 first
+  engineMoves: [], // every move the engine played, as it sent it
+  settled: Promise.resolve(), // the board's last change of position, animated
+};
+
+const engine = new Engine();
+const board = new Chessboard($('board'), {
+  position: DEFAULT_POSITION,
+  assetsUrl: 'vendor/cm-chessboard/assets/',
+  style: { pieces: { file: 'pieces/standard.svg' }, animationDuration: 150 },
+  extensions: [{ class: Markers }, { class: PromotionDialog }],
+});
+
+// ---------------------------------------------------------------------------
+// Moves on the board
+
+function legalTargets(square) {
+  return state.game.moves({ square, verbose: true });
+}
+
+function mayMove() {
+  if (state.game.isGameOver()) return false;
+  return state.mode === 'analyse' || state.game.turn() === state.human;
+}
+
+function onBoardInput(event) {
+  switch (event.type) {
+    case INPUT_EVENT_TYPE.moveInputStarted: {
+      if (!mayMove()) return false;
+      const moves = legalTargets(event.squareFrom);
+      for (const move of moves) board.addMarker(MARKER_TYPE.dot, move.to);
+      return moves.length > 0;
+    }
+    case INPUT_EVENT_TYPE.validateMoveInput: {
+      board.removeMarkers(MARKER_TYPE.dot);
+      const move = legalTargets(event.squareFrom).find((m) => m.to === event.squareTo);
+      if (!move) return false;
+      if (move.promotion) {
+        const color = state.game.turn() === 'w' ? COLOR.white : COLOR.black;
+        board.showPromotionDialog(event.squareTo, color, (result) => {
+          if (result.type === PROMOTION_DIALOG_RESULT_TYPE.pieceSelected) {
+            playMove({ from: move.from, to: move.to, promotion: result.piece.charAt(1) });
+          } else {
+            board.setPosition(state.game.fen(), true);
+          }
+        });
+        return true;
+      }
+      // After the board has finished its own move input.
+      setTimeout(() => playMove({ from: move.from, to: move.to }));
+      return true;
+    }
+    case INPUT_EVENT_TYPE.moveInputCanceled:
+      board.removeMarkers(MARKER_TYPE.dot);
+      return true;
+  }
+  return true;
+}
+
+function playMove(move) {
+  state.game.move(move);
+  positionChanged();
+}
+
+// ---------------------------------------------------------------------------
+// The engine's work
+
+function uciMoves() {
+  return state.game.history({ verbose: true }).map((move) => move.lan);
+}
+
+function positionCommand() {
+  const moves = uciMoves();
+  const start = state.startFen === DEFAULT_POSITION ? 'startpos' : 'fen ' + state.startFen;
+  return moves.length ? `${start} moves ${moves.join(' ')}` : start;
+}
+
+function applySettings() {
+  engine.setOption('Skill Level', $('skill').value);
+  engine.setOption('MultiPV', state.mode === 'analyse' ? $('lines').value : 1);
+}
+
+function cancelSearch() {
+  if (state.search) engine.cancel(state.search);
+  state.search = null;
+  state.analysing = false;
+}
+
+async function engineMove() {
+  applySettings();
+  const fen = state.game.fen();
+  const millis = Math.round(Number($('move-time').value) * 1000);
+  const search = engine.search(positionCommand(), 'movetime ' + millis, (info) => showThinking(fen, info));
+  state.search = search;
+  showStatus('Kestrova is thinking…');
+  const move = await search.done;
+  if (search.cancelled || state.search !== search) return;
+  state.search = null;
+  try {
+    state.game.move({
+      from: move.slice(0, 2),
+      to: move.slice(2, 4),
+      promotion: move.slice(4, 5) || undefined,
+    });
+  } catch {
+    showStatus(`Kestrova's move ${move} is not legal here`);
+    return;
+  }
+  state.engineMoves.push(move);
+  const played = state.game.history().at(-1);
+  positionChanged();
+  if (search.strings.includes('book move')) showBookMove(played);
+}
+
+function startAnalysis() {
+  applySettings();
+  const fen = state.game.fen();
+  state.lines = [];
+  showLines(fen);
+  const search = engine.search(positionCommand(), 'infinite', (info) => {
+    state.lines[info.multipv - 1] = info;
+    showLines(fen);
+  });
+  state.search = search;
+  state.analysing = true;
+  showStatus('Analysing…');
+  updateButtons();
+  search.done.then(() => {
+    if (state.search !== search) return;
+    state.search = null;
+    state.analysing = false;
+    const depth = state.lines[0] ? state.lines[0].depth : 0;
+    showStatus(`Analysis stopped at depth ${depth}`);
+    updateButtons();
+  });
+}
+
+// ---------------------------------------------------------------------------
+// What the page shows
+
+function scoreText(fen, score) {
+  if (!score) return '';
+  // The engine scores for the side to move; the page always for White.
+  const sign = fen.split(' ')[1] === 'w' ? 1 : -1;
+  if (score.mate !== undefined) {
+    const mate = score.mate * sign;
+    return mate > 0 ? `#${mate}` : `#-${-mate}`;
+  }
+  const pawns = (score.cp * sign) / 100;
+  return (pawns > 0 ? '+' : '') + pawns.toFixed(2);
+}
+
+// The engine's line as moves in SAN with their numbers, up to its first move
+// that is not legal (none should be).
+function sanLine(fen, pv) {
+  const board = new Chess(fen);
+  const parts = [];
+  for (const move of pv) {
+    const number = board.moveNumber();
+    const white = board.turn() === 'w';
+    let san;
+    try {
+      san = board.move({
+        from: move.slice(0, 2),
+        to: move.slice(2, 4),
+        promotion: move.slice(4, 5) || undefined,
+      }).san;
+    } catch {
+      break;
+    }
+    if (white) parts.push(`${number}. ${san}`);
+    else parts.push(parts.length ? san : `${number}... ${san}`);
+  }
+  return parts.join(' ');
+}
+
+function lineRow(fen, info) {
+  const row = document.createElement('tr');
+  for (const text of [info.depth ?? '', scoreText(fen, info.score), sanLine(fen, info.pv)]) {
+    const cell = document.createElement('td');
+    cell.textContent = text;
+    row.appendChild(cell);
+  }
+  return row;
+}
+
+function showThinking(fen, info) {
+  if (info.multipv !== 1) return;
+  $('lines-body').replaceChildren(lineRow(fen, info));
+  $('nodes').textContent = info.nodes !== undefined ? `${info.nodes.toLocaleString('en')} nodes` : '';
+}
+
+function showBookMove(san) {
+  const row = document.createElement('tr');
+  const cell = document.createElement('td');
+  cell.colSpan = 3;
+  cell.textContent = `${san} from the book`;
+  row.appendChild(cell);
+  $('lines-body').replaceChildren(row);
+  $('nodes').textContent = '';
+}
+
+function showLines(fen) {
+  $('lines-body').replaceChildren(...state.lines.filter(Boolean).map((info) => lineRow(fen, info)));
+  const first = state.lines[0];
+  $('nodes').textContent =
+    first && first.nodes !== undefined ? `${first.nodes.toLocaleString('en')} nodes` : '';
+}
+
+function showStatus(text) {
+  $('status').textContent = text;
+}
+
+function resultOf(game) {
+  if (game.isCheckmate()) return game.turn() === 'w' ? '0-1' : '1-0';
+  return game.isGameOver() ? '1/2-1/2' : '*';
+}
+
+function endText(game) {
+  if (game.isCheckmate()) return `Checkmate: ${game.turn() === 'w' ? 'Black' : 'White'} wins`;
+  if (game.isStalemate()) return 'Stalemate: a draw';
+  if (game.isThreefoldRepetition()) return 'Draw by threefold repetition';
+  if (game.isInsufficientMaterial()) return 'Draw: neither side can mate';
+  if (game.isDrawByFiftyMoves()) return 'Draw by the fifty-move rule';
+  return '';
+}
+
+function updateTexts() {
+  const game = state.game;
+  const names =
+    state.mode === 'play' ? (state.human === 'w' ? ['You', 'Kestrova'] : ['Kestrova', 'You']) : ['?', '?'];
+  game.setHeader('Event', state.mode === 'play' ? 'Game in the browser' : 'Analysis');
+  game.setHeader('White', names[0]);
+  game.setHeader('Black', names[1]);
+  game.setHeader('Result', resultOf(game));
+  $('pgn').value = game.pgn();
+  $('fen').value = game.fen();
+  const moves = game.history();
+  const first = new Chess(state.startFen);
+  const parts = [];
+  let number = first.moveNumber();
+  let white = first.turn() === 'w';
+  moves.forEach((san, i) => {
+    if (white) parts.push(`${number}. ${san}`);
+    else parts.push(i === 0 ? `${number}... ${san}` : san);
+    if (!white) ++number;
+    white = !white;
+  });
+  $('moves').textContent = parts.join(' ') || 'No moves yet';
+}
+
+function updateButtons() {
+  $('take-back').disabled = state.game.history().length === 0;
+  $('analysis-toggle').hidden = state.mode !== 'analyse';
+  $('analysis-toggle').textContent = state.analysing ? 'Stop' : 'Analyse';
+  $('side-label').hidden = state.mode !== 'play';
+  $('time-label').hidden = state.mode !== 'play';
+  $('skill-label').hidden = state.mode !== 'play';
+  $('lines-label').hidden = state.mode !== 'analyse';
+}
+
+function markLastMove() {
+  board.removeMarkers(MARKER_TYPE.square);
+  const last = state.game.history({ verbose: true }).at(-1);
+  if (last) {
+    board.addMarker(MARKER_TYPE.square, last.from);
+    board.addMarker(MARKER_TYPE.square, last.to);
+  }
+}
+
+// After every change of the position: the board and the texts follow, then
+// whoever is to move next.
+function positionChanged() {
+  cancelSearch();
+  // Resolved when the pieces stand still again.
+  state.settled = board.setPosition(state.game.fen(), true);
+  markLastMove();
+  updateTexts();
+  updateButtons();
+  const game = state.game;
+  if (game.isGameOver()) {
+    showStatus(endText(game));
+    return;
+  }
+  if (state.mode === 'analyse') {
+    startAnalysis();
+  } else if (game.turn() !== state.human) {
+    engineMove();
+  } else {
+    showStatus(game.inCheck() ? 'Your move: you are in check' : 'Your move');
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+function today() {
+  const now = new Date();
+  const two = (n) => String(n).padStart(2, '0');
+  return `${now.getFullYear()}.${two(now.getMonth() + 1)}.${two(now.getDate())}`;
+}
+
+function newGame(fen = DEFAULT_POSITION) {
+  cancelSearch();
+  state.game = new Chess(fen);
+  state.game.setHeader('Date', today());
+  state.startFen = state.game.fen();
+  state.engineMoves = [];
+  $('lines-body').replaceChildren();
+  $('nodes').textContent = '';
+  engine.send('ucinewgame');
+  positionChanged();
+}
+
+function takeBack() {
+  cancelSearch();
+  const game = state.game;
+  if (!game.history().length) return;
+  game.undo();
+  // In a game, back to the person's own move.
+  if (state.mode === 'play' && game.turn() !== state.human && game.history().length) game.undo();
+  if (state.mode === 'play' && game.turn() !== state.human) {
+    // Only the engine's first move was left: the person plays the other side now.
+    state.human = game.turn();
+    $('side').value = state.human;
+  }
+  positionChanged();
+}
+
+function setUp() {
+  const fen = $('fen').value.trim();
+  try {
+    new Chess(fen);
+  } catch (error) {
+    showStatus(`Not a position: ${error.message}`);
+    return;
+  }
+  newGame(fen);
+}
+
+async function copy(id) {
+  const text = $(id).value;
+  try {
+    await navigator.clipboard.writeText(text);
+    showStatus(`${id.toUpperCase()} copied`);
+  } catch {
+    $(id).select();
+    showStatus(`Select and copy the ${id.toUpperCase()} (the browser refused the clipboard)`);
+  }
+}
+
+function wireControls() {
+  $('new-game').onclick = () => newGame();
+  $('take-back').onclick = takeBack;
+  $('flip').onclick = () =>
+    board.setOrientation(board.getOrientation() === COLOR.white ? COLOR.black : COLOR.white);
+  $('side').onchange = () => {
+    state.human = $('side').value;
+    board.setOrientation(state.human === 'w' ? COLOR.white : COLOR.black);
+    positionChanged();
+  };
+  $('mode').onchange = () => {
+    state.mode = $('mode').value;
+    positionChanged();
+  };
+  $('skill').oninput = () => ($('skill-value').textContent = $('skill').value);
+  $('lines').onchange = () => state.mode === 'analyse' && positionChanged();
+  $('analysis-toggle').onclick = () => {
+    if (state.analysing) engine.stop(state.search);
+    else positionChanged();
+  };
+  $('copy-pgn').onclick = () => copy('pgn');
+  $('copy-fen').onclick = () => copy('fen');
+  $('set-fen').onclick = setUp;
+}
+
+async function main() {
+  wireControls();
+  state.game = new Chess();
+  state.game.setHeader('Date', today());
+  updateTexts();
+  updateButtons();
+  board.enableMoveInput(onBoardInput);
+  engine.onFailure = (message) => showStatus(`The engine failed: ${message}`);
+  showStatus('Starting the engine…');
+  await engine.start();
+  const threads = engine.sentOptions.get('Threads') || '1';
+  $('engine-state').textContent =
+    `Kestrova ${self.crossOriginIsolated ? `with ${threads} threads` : 'in one thread'}`;
+  document.body.dataset.engine = 'ready';
+  positionChanged();
+}
+
+// For the page's tests and for the curious, from the console.
+window.kestrovaPage = { state, engine, board, newGame, takeBack };
+
+main();

@@ -1,0 +1,445 @@
+// The page in Debian's Chromium, headless, as a person uses it: a whole game
+// against the engine, a take-back, a promotion, an analysis of three lines
+// stopped by its button; and the engine's worker against the native engine,
+// node for node, in both of its builds.
+//   node web/test/pageTest.js --site build-web/site --native build/kestrova --out build-web
+'use strict';
+
+const assert = require('node:assert/strict');
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+const { Chess } = require('chess.js');
+const { startServer } = require('../serve.js');
+
+const args = process.argv.slice(2);
+const option = (name, fallback) => {
+  const at = args.indexOf(name);
+  return at >= 0 && at + 1 < args.length ? args[at + 1] : fallback;
+};
+const site = option('--site', 'build-web/site');
+const native = option('--native', 'build/kestrova');
+const out = option('--out', 'build-web');
+
+// The searches compared node for node: fixed depth, no book.
+const depthSessions = [
+  ['setoption name OwnBook value false', 'position startpos', 'go depth 7'],
+  [
+    'setoption name OwnBook value false',
+    'position fen r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4',
+    'go depth 7',
+  ],
+  [
+    'setoption name OwnBook value false',
+    'position startpos moves e2e4 c7c5 g1f3 d7d6 d2d4 c5d4',
+    'go depth 7',
+  ],
+];
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+let failures = 0;
+async function check(name, body) {
+  const started = Date.now();
+  try {
+    await body();
+    console.log(`ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+  } catch (error) {
+    ++failures;
+    console.log(`FAIL ${name}\n${error.stack || error}`);
+  }
+}
+
+// A small generator of its own, so that a failing game can be played again.
+function random(seed) {
+  let value = seed >>> 0;
+  return (n) => {
+    value = (Math.imul(value, 1664525) + 1013904223) >>> 0;
+    return value % n;
+  };
+}
+
+// The iteration lines of a session, without what depends on the clock: the
+// nps and time figures, and the root moves announced once a second has gone.
+function searchLines(lines) {
+  return lines
+    .filter((line) => /^info depth \d+ .* nodes \d+/.test(line))
+    .map((line) => line.replace(/ nps \d+/, '').replace(/ time \d+/, ''));
+}
+
+function nativeSession(commands) {
+  return new Promise((resolve, reject) => {
+    const engine = spawn(native, [], { stdio: ['pipe', 'pipe', 'inherit'] });
+    let text = '';
+    engine.stdout.on('data', (data) => {
+      text += data;
+      if (/^bestmove /m.test(text)) engine.stdin.end('quit\n');
+    });
+    engine.on('error', reject);
+    engine.on('close', () => resolve(text.split('\n')));
+    engine.stdin.write(['uci', ...commands].join('\n') + '\n');
+  });
+}
+
+// A session with a worker of its own, beside the page's.
+function workerSession(page, commands) {
+  return page.evaluate(
+    (commands) =>
+      new Promise((resolve, reject) => {
+        const worker = new Worker('engineWorker.js');
+        const lines = [];
+        worker.onerror = (event) => reject(new Error(event.message));
+        worker.onmessage = (event) => {
+          lines.push(event.data);
+          if (event.data.startsWith('bestmove')) {
+            worker.terminate();
+            resolve(lines);
+          }
+        };
+        for (const line of ['uci', ...commands]) worker.postMessage(line);
+      }),
+    commands,
+  );
+}
+
+// The context's first tab first: a tab behind another is hidden, and a
+// hidden page gets no animation frames, which the board's moves wait for.
+async function openPage(context, url) {
+  const blank = context.pages().find((page) => page.url() === 'about:blank' && !page.used);
+  const page = blank || (await context.newPage());
+  page.used = true;
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.goto(url);
+  await page.waitForSelector('body[data-engine=ready]', { timeout: 30000 });
+  assert.equal(await page.evaluate(() => document.visibilityState), 'visible');
+  return page;
+}
+
+const pageState = (page) =>
+  page.evaluate(() => {
+    const { state, engine } = window.kestrovaPage;
+    return {
+      fen: state.game.fen(),
+      pgn: state.game.pgn(),
+      history: state.game.history(),
+      over: state.game.isGameOver(),
+      turn: state.game.turn(),
+      searching: state.search !== null,
+      status: document.getElementById('status').textContent,
+      log: engine.log,
+    };
+  });
+
+// Waits until the person is to move (or the game has ended) with no search
+// under way, and the board has finished moving the pieces, as a person does.
+async function waitForPersonsTurn(page, timeout = 30000) {
+  await page.waitForFunction(
+    () => {
+      const { state } = window.kestrovaPage;
+      return state.search === null && (state.game.isGameOver() || state.game.turn() === state.human);
+    },
+    null,
+    { timeout },
+  );
+  await page.evaluate(() => window.kestrovaPage.state.settled);
+}
+
+// The middle of a square of the board, where a person's finger or pointer goes.
+async function squareCentre(page, square) {
+  const box = await page.locator(`#board rect[data-square="${square}"]`).boundingBox();
+  return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+}
+
+async function clickSquare(page, square) {
+  const { x, y } = await squareCentre(page, square);
+  await page.mouse.click(x, y);
+}
+
+// A move by two clicks, or by dragging the piece.
+async function moveOnBoard(page, from, to, { drag = false } = {}) {
+  if (!drag) {
+    await clickSquare(page, from);
+    await clickSquare(page, to);
+    return;
+  }
+  const a = await squareCentre(page, from);
+  const b = await squareCentre(page, to);
+  await page.mouse.move(a.x, a.y);
+  await page.mouse.down();
+  await page.mouse.move((a.x + b.x) / 2, (a.y + b.y) / 2, { steps: 4 });
+  await page.mouse.move(b.x, b.y, { steps: 4 });
+  await page.mouse.up();
+}
+
+async function choose(page, selector, value) {
+  await page.selectOption(selector, String(value));
+}
+
+// ---------------------------------------------------------------------------
+// The checks
+
+async function playWholeGame(page) {
+  await choose(page, '#move-time', '0.1');
+  await page.click('#new-game');
+  await waitForPersonsTurn(page);
+  const next = random(20251225);
+  const thinkingSeen = [];
+  for (let ply = 0; ; ++ply) {
+    await waitForPersonsTurn(page);
+    const now = await pageState(page);
+    if (now.over) break;
+    assert.ok(ply < 600, 'the game should have ended within 300 moves');
+    const text = await page.locator('#lines-body').innerText();
+    if (text.trim()) thinkingSeen.push(text);
+    const moves = new Chess(now.fen).moves({ verbose: true });
+    const move = moves[next(moves.length)];
+    await moveOnBoard(page, move.from, move.to, { drag: ply === 0 });
+    if (move.promotion) await page.click(".promotion-dialog-button[data-piece='wq']");
+    await page.waitForFunction(
+      (count) => window.kestrovaPage.state.game.history().length > count,
+      now.history.length,
+    );
+  }
+  const end = await pageState(page);
+
+  // Every move of the page's game by the rules of a chess.js of this test's
+  // own, and every move of the engine the one it sent.
+  const replay = new Chess();
+  replay.loadPgn(end.pgn);
+  assert.ok(replay.isGameOver(), 'the game ends by the rules');
+  assert.deepEqual(replay.history(), end.history);
+  const sent = end.log.filter((line) => line.startsWith('< bestmove ')).map((line) => line.split(' ')[2]);
+  const played = replay
+    .history({ verbose: true })
+    .filter((_, i) => i % 2 === 1)
+    .map((move) => move.lan);
+  assert.deepEqual(sent.slice(-played.length), played, "the engine's moves are its bestmoves");
+  const result = replay.isCheckmate() ? (replay.turn() === 'w' ? '0-1' : '1-0') : '1/2-1/2';
+  assert.equal(replay.getHeaders().Result, result);
+  assert.match(end.status, /Checkmate|Draw|Stalemate/);
+
+  // The thinking shown: depth, a score from White's side, a line in SAN (or
+  // the move that came from the book).
+  const thought = /^\d+\s+(#-?\d+|[+-]?\d+\.\d\d)\s+\d+\.(\.\.)? [KQRBNOa-h]/;
+  const fromBook = /^[KQRBNOa-h]\S* from the book$/;
+  assert.ok(thinkingSeen.some((text) => thought.test(text)), "the page showed the engine's thinking");
+  for (const text of thinkingSeen) assert.ok(thought.test(text) || fromBook.test(text), text);
+  return end;
+}
+
+// A move of the person: the wanted one where it is legal, else the first legal one.
+async function personMoves(page, wanted) {
+  const { fen, history } = await pageState(page);
+  const moves = new Chess(fen).moves({ verbose: true });
+  const move = moves.find((m) => m.lan === wanted) || moves[0];
+  const before = history.length;
+  await moveOnBoard(page, move.from, move.to);
+  // The page plays the move once the board has finished with the input.
+  await page.waitForFunction((count) => window.kestrovaPage.state.game.history().length > count, before);
+  return move;
+}
+
+// Out of the book, so that the engine thinks for its whole time.
+const middleGame = 'r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4';
+
+async function takeBackChecks(page) {
+  await choose(page, '#move-time', '0.1');
+  await page.fill('#fen', middleGame);
+  await page.click('#set-fen');
+  await waitForPersonsTurn(page);
+  await personMoves(page, 'd2d3');
+  await waitForPersonsTurn(page);
+  const afterFirst = (await pageState(page)).fen;
+  await personMoves(page, 'b1c3');
+  await waitForPersonsTurn(page);
+  let now = await pageState(page);
+  assert.equal(now.history.length, 4);
+  await page.click('#take-back');
+  now = await pageState(page);
+  assert.equal(now.history.length, 2, "a take-back returns to the person's own move");
+  assert.equal(now.fen, afterFirst);
+  assert.equal(await page.locator('#fen').inputValue(), afterFirst, 'the FEN field follows');
+  // Taken back while the engine thinks: its move does not come.
+  await choose(page, '#move-time', '3');
+  await personMoves(page, 'a2a3');
+  await page.waitForFunction(() => window.kestrovaPage.state.search !== null);
+  await page.click('#take-back');
+  await page.waitForTimeout(300);
+  now = await pageState(page);
+  assert.equal(now.history.length, 2);
+  assert.equal(now.fen, afterFirst);
+  assert.equal(now.searching, false);
+  assert.match(now.status, /Your move/);
+}
+
+async function promotionChecks(page) {
+  await choose(page, '#move-time', '0.1');
+  await page.fill('#fen', '8/3P2kp/8/8/8/8/5PK1/8 w - - 0 1');
+  await page.click('#set-fen');
+  await waitForPersonsTurn(page);
+  await clickSquare(page, 'd7');
+  await clickSquare(page, 'd8');
+  const offered = page.locator('.promotion-dialog-button');
+  await offered.first().waitFor();
+  const pieces = await offered.evaluateAll((buttons) =>
+    buttons.map((b) => b.getAttribute('data-piece')).sort(),
+  );
+  assert.deepEqual(pieces, ['wb', 'wn', 'wq', 'wr'], 'the four pieces are offered');
+  await page.click(".promotion-dialog-button[data-piece='wn']");
+  await page.waitForFunction(() => window.kestrovaPage.state.game.history().length > 0);
+  const now = await pageState(page);
+  assert.equal(now.history[0], 'd8=N');
+  const position = '> position fen 8/3P2kp/8/8/8/8/5PK1/8 w - - 0 1 moves d7d8n';
+  assert.ok(now.log.includes(position), `the engine sees the knight: ${now.log.slice(-6).join(' | ')}`);
+}
+
+async function analysisChecks(page) {
+  const multiPv = await page.evaluate(() => window.kestrovaPage.engine.hasOption('MultiPV'));
+  await choose(page, '#mode', 'analyse');
+  await choose(page, '#lines', '3');
+  await page.fill('#fen', 'r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4');
+  await page.click('#set-fen');
+  const rows = page.locator('#lines-body tr');
+  const wanted = multiPv ? 3 : 1;
+  await page.waitForFunction(
+    (wanted) => {
+      const rows = document.querySelectorAll('#lines-body tr');
+      return rows.length === wanted && Number(rows[0].cells[0].textContent) >= 6;
+    },
+    wanted,
+    { timeout: 30000 },
+  );
+  const lines = await rows.evaluateAll((rows) =>
+    rows.map((row) => [...row.cells].map((cell) => cell.textContent)),
+  );
+  const firstMoves = lines.map((line) => line[2].split(' ')[1]);
+  assert.equal(new Set(firstMoves).size, wanted, `distinct first moves: ${firstMoves}`);
+  for (const line of lines) assert.match(line[2], /^4\. [KQRBNOa-h]/);
+  if (!multiPv) console.log('     (the engine offers no MultiPV yet: one line checked instead of three)');
+
+  await page.click('#analysis-toggle');
+  await page.waitForFunction(
+    () => /Analysis stopped/.test(document.getElementById('status').textContent),
+    null,
+    {
+      timeout: 5000,
+    },
+  );
+  const stopped = await pageState(page);
+  const stop = stopped.log.lastIndexOf('> stop');
+  assert.ok(stop >= 0 && stopped.log.slice(stop).some((line) => line.startsWith('< bestmove')));
+  const before = await page.locator('#lines-body').innerText();
+  await page.waitForTimeout(500);
+  assert.equal(await page.locator('#lines-body').innerText(), before, 'no line changes after the stop');
+}
+
+async function depthChecks(page, expected) {
+  for (const [i, commands] of depthSessions.entries()) {
+    const lines = searchLines(await workerSession(page, commands));
+    assert.ok(lines.length >= 7, 'seven iterations');
+    assert.deepEqual(lines, expected[i], `the worker's search of ${commands[1]}`);
+  }
+}
+
+async function phoneChecks(context, url, file) {
+  const page = await context.newPage();
+  await page.setViewportSize({ width: 375, height: 740 });
+  await page.goto(url);
+  await page.waitForSelector('body[data-engine=ready]', { timeout: 30000 });
+  const board = await page.locator('#board').boundingBox();
+  const width = await page.evaluate(() => document.documentElement.scrollWidth);
+  assert.ok(width <= 375, `no sideways scrolling on a phone (${width} px wide)`);
+  assert.ok(
+    board.width >= 300 && board.x >= 0 && board.x + board.width <= 375,
+    "the board fills the phone's width",
+  );
+  await page.screenshot({ path: file });
+  await page.close();
+}
+
+// ---------------------------------------------------------------------------
+
+async function main() {
+  const expected = [];
+  for (const commands of depthSessions) expected.push(searchLines(await nativeSession(commands)));
+
+  const isolated = await startServer({ root: site, isolated: true });
+  const plain = await startServer({ root: site, isolated: false });
+  const url = (server) => `http://127.0.0.1:${server.address().port}/`;
+
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kestrova-chromium-'));
+  const browserArgs = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+  ];
+  if (process.getuid && process.getuid() === 0) browserArgs.push('--no-sandbox');
+  const executablePath = execFileSync('sh', ['-c', 'command -v chromium']).toString().trim();
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath,
+    headless: true,
+    args: browserArgs,
+    viewport: { width: 1100, height: 760 },
+  });
+
+  try {
+    const page = await openPage(context, url(isolated));
+    await check('the page loads, cross-origin isolated, with the threaded engine', async () => {
+      assert.equal(await page.evaluate(() => self.crossOriginIsolated), true);
+      assert.match(await page.locator('#engine-state').innerText(), /with \d+ threads/);
+      assert.match(await page.locator('#status').innerText(), /Your move/);
+    });
+    await check("go depth 7 through the worker prints the native build's nodes", () =>
+      depthChecks(page, expected),
+    );
+    await check('a whole game at 0.1 s a move, every move legal', async () => {
+      const end = await playWholeGame(page);
+      console.log(`     ${end.history.length} plies: ${end.status}`);
+      await page.screenshot({ path: path.join(out, 'web-after-game.png') });
+    });
+    await check('a take-back', () => takeBackChecks(page));
+    await check('a promotion offers four pieces and plays the one chosen', () => promotionChecks(page));
+    await check('analysis shows its lines and stops on request', async () => {
+      await analysisChecks(page);
+      await page.screenshot({ path: path.join(out, 'web-analysis.png') });
+      await choose(page, '#mode', 'play');
+    });
+    await check('no error on the page', async () => assert.deepEqual(page.errors, []));
+    await check('a phone-sized screen', () =>
+      phoneChecks(context, url(isolated), path.join(out, 'web-phone.png')),
+    );
+
+    await page.close();
+    const single = await openPage(context, url(plain));
+    await check('without isolation the one-thread engine runs', async () => {
+      assert.equal(await single.evaluate(() => self.crossOriginIsolated), false);
+      assert.match(await single.locator('#engine-state').innerText(), /in one thread/);
+      await depthChecks(single, expected);
+      await analysisChecks(single);
+      assert.deepEqual(single.errors, []);
+    });
+  } finally {
+    await context.close();
+    isolated.close();
+    plain.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  if (failures) {
+    console.log(`${failures} check(s) failed`);
+    process.exit(1);
+  }
+  console.log(`screenshots in ${out}: web-after-game.png web-analysis.png web-phone.png`);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
