@@ -226,7 +226,10 @@ async function playWholeGame(page) {
   // the move that came from the book).
   const thought = /^\d+\s+(#-?\d+|[+-]?\d+\.\d\d)\s+\d+\.(\.\.)? [KQRBNOa-h]/;
   const fromBook = /^[KQRBNOa-h]\S* from the book$/;
-  assert.ok(thinkingSeen.some((text) => thought.test(text)), "the page showed the engine's thinking");
+  assert.ok(
+    thinkingSeen.some((text) => thought.test(text)),
+    "the page showed the engine's thinking",
+  );
   for (const text of thinkingSeen) assert.ok(thought.test(text) || fromBook.test(text), text);
   return end;
 }
@@ -274,6 +277,25 @@ async function takeBackChecks(page) {
   assert.equal(now.fen, afterFirst);
   assert.equal(now.searching, false);
   assert.match(now.status, /Your move/);
+}
+
+// The strength control reaches the engine before its next search.
+async function skillChecks(page) {
+  const offered = await page.evaluate(() => window.kestrovaPage.engine.hasOption('Skill Level'));
+  await choose(page, '#move-time', '0.1');
+  await page.locator('#skill').fill('4');
+  await page.fill('#fen', middleGame);
+  await page.click('#set-fen');
+  await waitForPersonsTurn(page);
+  await personMoves(page, 'd2d3');
+  await waitForPersonsTurn(page);
+  const { log } = await pageState(page);
+  const set = log.lastIndexOf('> setoption name Skill Level value 4');
+  const go = log.lastIndexOf('> go movetime 100');
+  assert.ok(set >= 0 && set < go, 'Skill Level 4 is set before the search');
+  if (offered) assert.ok(!log.some((line) => /unknown option: Skill Level/.test(line)));
+  else console.log('     (the engine offers no Skill Level yet: the option was sent and ignored)');
+  await page.locator('#skill').fill('20');
 }
 
 async function promotionChecks(page) {
@@ -407,6 +429,7 @@ async function main() {
     });
     await check('a take-back', () => takeBackChecks(page));
     await check('a promotion offers four pieces and plays the one chosen', () => promotionChecks(page));
+    await check('Skill Level reaches the engine', () => skillChecks(page));
     await check('analysis shows its lines and stops on request', async () => {
       await analysisChecks(page);
       await page.screenshot({ path: path.join(out, 'web-analysis.png') });
