@@ -92,6 +92,7 @@ function workerSession(page, commands) {
         const worker = new Worker('engineWorker.js');
         const lines = [];
         worker.onerror = (event) => reject(new Error(event.message));
+        setTimeout(() => reject(new Error('no bestmove in 60 s: ' + lines.slice(-3).join(' | '))), 60000);
         worker.onmessage = (event) => {
           lines.push(event.data);
           if (event.data.startsWith('bestmove')) {
@@ -102,6 +103,70 @@ function workerSession(page, commands) {
         for (const line of ['uci', ...commands]) worker.postMessage(line);
       }),
     commands,
+  );
+}
+
+// isready and ponderhit during a search, and stop, through a worker of its
+// own: each line reaches the search while it runs. Returns the worker's
+// lines, each with the milliseconds since the first command.
+function searchInterplay(page) {
+  return page.evaluate(
+    () =>
+      new Promise((resolve, reject) => {
+        const worker = new Worker('engineWorker.js');
+        const start = performance.now();
+        const lines = [];
+        const send = (line) => {
+          lines.push([Math.round(performance.now() - start), '> ' + line]);
+          worker.postMessage(line);
+        };
+        worker.onerror = (event) => reject(new Error(event.message));
+        setTimeout(() => reject(new Error('stuck: ' + lines.slice(-3).join(' | '))), 60000);
+        let phase = 'infinite';
+        worker.onmessage = (event) => {
+          const line = event.data;
+          lines.push([Math.round(performance.now() - start), line]);
+          if (phase === 'infinite' && /^info depth 6 .* nodes /.test(line)) {
+            phase = 'ready';
+            send('isready');
+          } else if (phase === 'ready' && line === 'readyok') {
+            phase = 'stop';
+            send('stop');
+          } else if (phase === 'stop' && line.startsWith('bestmove')) {
+            phase = 'ponder';
+            send('position startpos moves d2d4 g8f6 c2c4 e7e6');
+            send('go ponder movetime 200');
+            setTimeout(() => {
+              phase = 'ponderhit';
+              send('ponderhit');
+            }, 1000);
+          } else if (phase === 'ponderhit' && line.startsWith('bestmove')) {
+            worker.terminate();
+            resolve(lines);
+          }
+        };
+        send('uci');
+        send('setoption name OwnBook value false');
+        send('position startpos');
+        send('go infinite');
+      }),
+  );
+}
+
+async function interplayChecks(page) {
+  const lines = await searchInterplay(page);
+  const at = (text) => lines.findIndex(([, line]) => line === text || line.startsWith(text));
+  const bestmoves = lines.filter(([, line]) => line.startsWith('bestmove'));
+  assert.equal(bestmoves.length, 2, lines.map((l) => l.join(' ')).join('\n'));
+  // readyok while the infinite search goes on: before the stop and its bestmove.
+  assert.ok(at('readyok') > at('> isready') && at('readyok') < at('> stop'));
+  // The pondering search waits for ponderhit, then spends its 200 ms.
+  const [ponderhitTime] = lines[at('> ponderhit')];
+  const [lastTime] = bestmoves[1];
+  assert.ok(lastTime >= ponderhitTime, 'no bestmove before the ponderhit');
+  assert.ok(
+    lastTime - ponderhitTime < 2000,
+    `the move came ${lastTime - ponderhitTime} ms after the ponderhit`,
   );
 }
 
@@ -422,6 +487,7 @@ async function main() {
     await check("go depth 7 through the worker prints the native build's nodes", () =>
       depthChecks(page, expected),
     );
+    await check('isready, stop and ponderhit reach a running search', () => interplayChecks(page));
     await check('a whole game at 0.1 s a move, every move legal', async () => {
       const end = await playWholeGame(page);
       console.log(`     ${end.history.length} plies: ${end.status}`);
@@ -446,6 +512,7 @@ async function main() {
       assert.equal(await single.evaluate(() => self.crossOriginIsolated), false);
       assert.match(await single.locator('#engine-state').innerText(), /in one thread/);
       await depthChecks(single, expected);
+      await interplayChecks(single);
       await analysisChecks(single);
       assert.deepEqual(single.errors, []);
     });
