@@ -54,7 +54,7 @@ endef
 REFEREE_DIR := tools/referee
 
 .PHONY: all build run test test-long test-sanitize test-tsan deps-build deps-test deps-match referee-deps install uninstall \
-        bench format book match fuzz fuzz-build memcheck-build clean web web-deps serve-web test-web
+        bench format format-check book match fuzz fuzz-build memcheck-build clean web web-deps serve-web test-web
 
 all: build
 
@@ -123,15 +123,16 @@ test-sanitize:
 
 # The search, pondering, stop-on-input and UCI tests under ThreadSanitizer,
 # with every engine session started with four threads; the first report
-# ends the program with status 66, which fails its test. Two UCI tests
-# compare the node counts of two searches, which helper threads make vary.
+# ends the program with status 66, which fails its test. Left out: the UCI
+# tests that compare the node counts of two searches, which helper threads
+# make vary, and the one whose transcript names the thread count kept.
 test-tsan:
 	$(call ensure_packages,$(BUILD_PACKAGES) libgtest-dev libtsan2)
 	cmake -S . -B $(TSAN_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_TSAN=ON -DKESTROVA_BENCH=OFF >/dev/null
 	cmake --build $(TSAN_DIR) -j $(JOBS)
 	cd $(TSAN_DIR) && KESTROVA_TEST_THREADS=4 TSAN_OPTIONS=halt_on_error=1:exitcode=66 \
 	  ctest --output-on-failure --no-tests=error -j $(JOBS) -R '^(Threads|SearchTest|Thinking|MainLoop|Startup|Uci)\.' \
-	  -E '^Uci\.(MoveListsWithCastlingEnPassantAndPromotion|BadInputGetsOneLineAndChangesNothing)$$'
+	  -E '^Uci\.(MoveListsWithCastlingEnPassantAndPromotion|BadInputGetsOneLineAndChangesNothing|UcinewgameStartsAfresh|AFirstLineOnlyUciHasOpensAUciSession|Chess960MoveListsWithCastling)$$'
 
 # The microbenchmarks need Google Benchmark: without it only kestrova-bench runs.
 bench: build
@@ -143,6 +144,12 @@ format: referee-deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 	$(REFEREE_DIR)/node_modules/.bin/prettier --log-level warn --write $$(git ls-files '$(REFEREE_DIR)/*.js' 'web/*.js' \
 	  'web/*.html' 'web/*.css')
+
+# Fails, naming the places, when a C++ file is not as clang-format writes it
+# (make format writes it so).
+format-check:
+	$(call ensure_packages,clang-format@clang-format)
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 book: build deps-match referee-deps
 	node $(REFEREE_DIR)/makeBook.js --engine ./$(BUILD_DIR)/kestrova --out kesbook.pgn
