@@ -29,6 +29,20 @@ extern int64_t incrementMillis;  // "level": the increment per move
 // Fixed time per move from "st", in milliseconds; 0 for none, when the clock
 // and the increment share out the time.
 extern int64_t moveTimeMillis;
+// Playing strength (-skill, UCI's Skill Level): maxSkillLevel is full
+// strength; the search weakens itself below it.
+extern int skillSetting;
+extern int linesSetting;  // UCI's MultiPV: the best lines each search looks for
+// Milliseconds the interface and the line lose per move (-overhead, UCI's
+// Move Overhead), taken off the clock before the time rules share it out:
+// 0 under xboard, defaultUciOverheadMs under UCI, unless the command line
+// gave it.
+constexpr int maxOverheadMs = 5000;
+constexpr int defaultUciOverheadMs = 10;
+constexpr int64_t minimumClockMs = 20;
+extern int moveOverheadMs;
+extern bool overheadGiven;
+int64_t clockAfterOverhead(int64_t clockMs);
 extern int protocolVersion;  // the number "protover" gave; 1 until then
 extern int analyzeMode;      // "analyze" until "exit": think without end, never move
 extern int analysisStale;    // the analysed position changed: analysis starts again
@@ -80,6 +94,11 @@ const char *applyHash(const char *text);
 // machine runs at once.
 const char *applyCores(const char *text);
 // Under xboard and on the command line: a refusal goes out as tellusererror.
+const char *applyLines(const char *text);     // 1 to maxLines
+const char *applySkill(const char *text);     // 0 to maxSkillLevel
+const char *applyOverhead(const char *text);  // 0 to maxOverheadMs
+void applySkillOrTell(const char *text);
+void applyOverheadOrTell(const char *text);
 void applyThreadsOrTell(const char *text);
 void applyHashOrTell(const char *text);
 void applyCoresOrTell(const char *text);

@@ -67,3 +67,54 @@ void applyCoresOrTell(const char *text) {
 void applyHashOrTell(const char *text) {
   if (const char *reason = applyHash(text)) std::printf("tellusererror %s\n", reason);
 }
+
+const char *applyLines(const char *text) {
+  int lines = 0;
+  if (readNumber(text, lines) && lines >= 1 && lines <= maxLines) {
+    linesSetting = lines;
+    return nullptr;
+  }
+  std::snprintf(refusal, sizeof refusal, "Bad line count \"%.*s\": 1 to %d (%d kept)", shownLength(text),
+                text, maxLines, linesSetting);
+  return refusal;
+}
+
+const char *applySkill(const char *text) {
+  int level = 0;
+  if (readNumber(text, level) && level >= 0 && level <= maxSkillLevel) {
+    skillSetting = level;
+    return nullptr;
+  }
+  std::snprintf(refusal, sizeof refusal, "Bad skill level \"%.*s\": 0 to %d (%d kept)", shownLength(text),
+                text, maxSkillLevel, skillSetting);
+  return refusal;
+}
+
+const char *applyOverhead(const char *text) {
+  int ms = 0;
+  if (readNumber(text, ms) && ms >= 0 && ms <= maxOverheadMs) {
+    moveOverheadMs = ms;
+    overheadGiven = true;
+    return nullptr;
+  }
+  std::snprintf(refusal, sizeof refusal, "Bad move overhead \"%.*s\": 0 to %d ms (%d kept)",
+                shownLength(text), text, maxOverheadMs, moveOverheadMs);
+  return refusal;
+}
+
+void applySkillOrTell(const char *text) {
+  if (const char *reason = applySkill(text)) std::printf("tellusererror %s\n", reason);
+}
+
+void applyOverheadOrTell(const char *text) {
+  if (const char *reason = applyOverhead(text)) std::printf("tellusererror %s\n", reason);
+}
+
+// The overhead comes off the clock first; what is left never falls below a
+// budget in which a first iteration still ends.
+int64_t clockAfterOverhead(int64_t clockMs) {
+  if (moveOverheadMs <= 0) return clockMs;
+  const int64_t floor = clockMs < minimumClockMs ? clockMs : minimumClockMs;
+  const int64_t left = clockMs - moveOverheadMs;
+  return left > floor ? left : floor;
+}

@@ -7,7 +7,10 @@
 
 namespace {
 
-bool isSetting(const char *word) { return !std::strcmp(word, "-threads") || !std::strcmp(word, "-hash"); }
+bool isSetting(const char *word) {
+  return !std::strcmp(word, "-threads") || !std::strcmp(word, "-hash") || !std::strcmp(word, "-skill") ||
+         !std::strcmp(word, "-overhead");
+}
 
 // "-sd [depth [fen]]": fixed-depth play, as used for analysis and testing.
 // Returns the arguments it took.
@@ -36,14 +39,18 @@ int applySd(int argc, char **argv) {
   return taken;
 }
 
-// "-threads N", "-hash MB" and "-sd ...", in any order; any other word is
-// passed over.
+// "-threads N", "-hash MB", "-skill N", "-overhead MS" and "-sd ...", in
+// any order; any other word is passed over.
 void applyCommandLine(int argc, char **argv) {
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-threads") && i + 1 < argc)
       applyThreadsOrTell(argv[++i]);
     else if (!std::strcmp(argv[i], "-hash") && i + 1 < argc)
       applyHashOrTell(argv[++i]);
+    else if (!std::strcmp(argv[i], "-skill") && i + 1 < argc)
+      applySkillOrTell(argv[++i]);
+    else if (!std::strcmp(argv[i], "-overhead") && i + 1 < argc)
+      applyOverheadOrTell(argv[++i]);
     else if (!std::strncmp(argv[i], "-sd", 3))
       i += applySd(argc - i - 1, argv + i + 1);
   }

@@ -29,15 +29,18 @@ int64_t sessionMovesToGo() {
 SearchLimits xboardLimits(bool withoutClock) {
   SearchLimits limits;
   limits.depth = depthSetting;
-  limits.clockMs = withoutClock ? unlimitedClockMs : int64_t{timeLeft} * 10;
+  limits.clockMs = withoutClock ? unlimitedClockMs : clockAfterOverhead(int64_t{timeLeft} * 10);
   limits.movesToGo = sessionMovesToGo();
   limits.incrementMs = incrementMillis;
   if (moveTimeMillis > 0 && !withoutClock) limits.moveTimeMs = moveTimeMillis;
+  limits.skillLevel = skillSetting;
   return limits;
 }
 
 void printIteration(const IterationReport &report) {
-  if (!postMode) return;
+  // The lines below the best, which only a weakened search looks for, are
+  // not shown: xboard shows one line per iteration.
+  if (!postMode || report.lineNumber > 1) return;
   std::printf("%2d %5d %6d %9lu  ", report.depth, protocolScore(report.score),
               static_cast<int>(report.elapsedMs / 10),
               static_cast<unsigned long>(static_cast<uint32_t>(report.nodes)));
@@ -61,6 +64,7 @@ void analyse() {
   // the iterations end, and no move is played.
   SearchLimits limits = xboardLimits(true);
   limits.depth = maxDepthLimit;
+  limits.skillLevel = maxSkillLevel;  // an analysis is at full strength
   thinkingKind = thinkingAnalysis;
   if (startThinking(limits)) deepenSearch();
   thinkingKind = thinkingOwnMove;

@@ -67,6 +67,7 @@ int uciSession() {
   std::signal(SIGPIPE, SIG_IGN);
   searchHooks = {uciPoll, uciIterationDone, uciRootMoveStarted};
   announceResults = 0;
+  if (!overheadGiven) moveOverheadMs = defaultUciOverheadMs;
   // The book was read at start-up and no move has pruned it yet.
   keepLoadedBook();
   forgetUciGame();

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -13,8 +14,11 @@ struct GoCommand {
   int64_t depth = 0;
   int64_t nodes = 0;
   int64_t moveTime = -1;
+  int64_t mate = 0;
   bool infinite = false;
   bool ponder = false;
+  int searchMoveCount = 0;  // the legal moves after searchmoves
+  Move searchMoves[maxMoves];
 };
 
 // The search in progress, as the poll sees it.
@@ -22,7 +26,6 @@ GoCommand active;
 bool pondering = false;  // go ponder, before ponderhit
 bool stopAsked = false;
 bool quitAsked = false;
-Move reportedBest = 0, reportedPonder = 0;
 
 // The whole word must be the number.
 bool readNumber(const char *word, int64_t &value) {
@@ -32,9 +35,16 @@ bool readNumber(const char *word, int64_t &value) {
   return true;
 }
 
-bool isMoveWord(const char *word) {
-  size_t length = std::strlen(word);
-  return (length == 4 || length == 5) && word[0] >= 'a' && word[0] <= 'h' && word[1] >= '1' && word[1] <= '8';
+// The legal move of the side to move that the coordinate text names, or 0.
+Move legalRootMove(const char *text) {
+  const int side = sideToMove;
+  generateMoves(checkersOf(kingSquare[side], side), side, 0);
+  char written[6];
+  for (int i = 0; i < moveCount[0]; ++i) {
+    formatMove(moveLists[0][i], written);
+    if (std::strcmp(written, text) == 0) return moveLists[0][i];
+  }
+  return 0;
 }
 
 bool isGoKeyword(const char *word) {
@@ -44,6 +54,19 @@ bool isGoKeyword(const char *word) {
     if (std::strcmp(word, keyword) == 0) return true;
   }
   return false;
+}
+
+// The next word of the line when it is one of go's own, else null; the line
+// is left as it is, so that the word is read again as the next one.
+const char *goKeywordNext(const char *cursor) {
+  static char word[16];
+  while (*cursor && std::isspace(static_cast<unsigned char>(*cursor))) ++cursor;
+  size_t length = 0;
+  while (cursor[length] && !std::isspace(static_cast<unsigned char>(cursor[length]))) ++length;
+  if (length == 0 || length >= sizeof word) return nullptr;
+  std::memcpy(word, cursor, length);
+  word[length] = 0;
+  return isGoKeyword(word) ? word : nullptr;
 }
 
 // Every word of the line; a bad value is reported and left out, so that
@@ -59,6 +82,7 @@ GoCommand readGo(char *cursor) {
       {"winc", &limits.increment[0], false},   {"binc", &limits.increment[1], false},
       {"movestogo", &limits.movesToGo, false}, {"depth", &limits.depth, false},
       {"nodes", &limits.nodes, false},         {"movetime", &limits.moveTime, false},
+      {"mate", &limits.mate, false},
   };
   while (char *word = nextWord(cursor)) {
     if (std::strcmp(word, "infinite") == 0) {
@@ -70,19 +94,19 @@ GoCommand readGo(char *cursor) {
       continue;
     }
     if (std::strcmp(word, "searchmoves") == 0) {
-      // Accepted; the search looks at every root move.
-      char *look = cursor;
-      while (char *move = nextWord(look)) {
-        if (!isMoveWord(move)) break;
-        cursor = look;
+      // The list runs up to the next word of the command; a word in it that
+      // is no legal move here is left out.
+      while (!goKeywordNext(cursor)) {
+        char *move = nextWord(cursor);
+        if (!move) break;
+        bool listed = false;
+        Move legal = legalRootMove(move);
+        for (int i = 0; i < limits.searchMoveCount; ++i) listed |= limits.searchMoves[i] == legal;
+        if (!legal)
+          uciPrint("info string go: searchmoves %s is not a legal move here, left out", move);
+        else if (!listed)
+          limits.searchMoves[limits.searchMoveCount++] = legal;
       }
-      continue;
-    }
-    if (std::strcmp(word, "mate") == 0) {
-      // Searched as usual: a mate the search finds ends it.
-      int64_t ignored;
-      char *look = cursor;
-      if (readNumber(nextWord(look), ignored)) cursor = look;
       continue;
     }
     Field *field = nullptr;
@@ -93,16 +117,15 @@ GoCommand readGo(char *cursor) {
       uciPrint("info string go: unknown word %s", word);
       continue;
     }
-    char *look = cursor;
-    char *text = nextWord(look);
+    // A bad value is passed over as well, unless it is the next keyword.
+    const char *keyword = goKeywordNext(cursor);
+    const char *text = keyword ? keyword : nextWord(cursor);
     int64_t value = 0;
-    if (readNumber(text, value) && (value >= 0 || field->clock)) {
+    if (!keyword && readNumber(text, value) && (value >= 0 || field->clock)) {
       *field->value = value < 0 ? 0 : value;
     } else {
       uciPrint("info string go: %s needs a number of 0 or more, not %s", word, text ? text : "nothing");
     }
-    // A bad value is passed over as well, unless it is the next keyword.
-    if (text && !isGoKeyword(text)) cursor = look;
   }
   return limits;
 }
@@ -126,12 +149,17 @@ SearchLimits searchLimits(const GoCommand &go) {
   if (go.moveTime >= 0) {
     limits.moveTimeMs = go.moveTime;
   } else if (!fixedDepthMode && go.clock[side] >= 0) {
-    limits.clockMs = go.clock[side];
+    limits.clockMs = clockAfterOverhead(go.clock[side]);
     limits.movesToGo = go.movesToGo > 0 ? go.movesToGo + 1 : defaultMovesToGo;
     limits.incrementMs = go.increment[side];
   } else if (!fixedDepthMode && !go.depth && !go.nodes) {
     limits.clockMs = int64_t{defaultClockCentis} * 10;
   }
+  limits.rootMoveCount = go.searchMoveCount;
+  for (int i = 0; i < go.searchMoveCount; ++i) limits.rootMoves[i] = go.searchMoves[i];
+  limits.lines = linesSetting;
+  limits.mateMoves = go.mate > 0 ? static_cast<int>(go.mate > maxPly ? maxPly : go.mate) : 0;
+  limits.skillLevel = skillSetting;
   return limits;
 }
 
@@ -203,14 +231,16 @@ int uciPoll() {
 void uciIterationDone(const IterationReport &report) {
   static char pv[maxPly * 6 + 1];
   char *out = pv;
-  for (int i = 0; i < principalLength[0]; ++i) {
+  for (int i = 0; i < report.lineLength; ++i) {
     *out++ = ' ';
-    formatMove(principalLine[0][i], out);
+    formatMove(report.line[i], out);
     out += std::strlen(out);
   }
   *out = 0;
-  reportedBest = principalLine[0][0];
-  reportedPonder = principalLength[0] > 1 ? principalLine[0][1] : 0;
+  // A search for one line says nothing of lines, as interfaces expect.
+  char multiPv[24] = "";
+  if (linesSetting > 1 || skillSetting < maxSkillLevel)
+    std::snprintf(multiPv, sizeof multiPv, " multipv %d", report.lineNumber);
   char score[24];
   int v = report.score;
   if (isMateScore(v))
@@ -219,8 +249,8 @@ void uciIterationDone(const IterationReport &report) {
     std::snprintf(score, sizeof score, "cp %d", v);
   uint64_t time = report.elapsedMs;
   uint64_t nps = report.nodes * 1000 / (time ? time : 1);
-  uciPrint("info depth %d seldepth %d score %s%s nodes %llu nps %llu hashfull %d time %llu pv%s",
-           report.depth, report.selectiveDepth, score, report.lowerBound ? " lowerbound" : "",
+  uciPrint("info depth %d seldepth %d%s score %s%s nodes %llu nps %llu hashfull %d time %llu pv%s",
+           report.depth, report.selectiveDepth, multiPv, score, report.lowerBound ? " lowerbound" : "",
            static_cast<unsigned long long>(report.nodes), static_cast<unsigned long long>(nps),
            moveHashPerMille(), static_cast<unsigned long long>(time), pv);
 }
@@ -235,7 +265,6 @@ bool uciGo(char *cursor) {
   active = readGo(cursor);
   pondering = active.ponder;
   stopAsked = quitAsked = false;
-  reportedBest = reportedPonder = 0;
   const int side = sideToMove;
 
   Move best = 0, ponder = 0;
@@ -246,7 +275,7 @@ bool uciGo(char *cursor) {
       if (!quitAsked) uciPrint("info string book move");
     } else {
       best = deepenSearch();
-      if (best == reportedBest) ponder = reportedPonder;
+      if (playedLineLength > 1) ponder = playedLine[1];
       waitForRelease();
     }
   } else {

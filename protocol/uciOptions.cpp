@@ -4,14 +4,14 @@
 
 namespace {
 
-enum class OptionType { check, spin };
+enum class OptionType { check, spin, button };
 
 // One UCI option: the "uci" listing and "setoption" are both made from these
 // rows, so that an option is added by adding its row.
 struct UciOption {
   const char *name;
   OptionType type;
-  int defaultValue;  // a check's is 0 (false) or 1 (true)
+  int defaultValue;  // a check's is 0 (false) or 1 (true); a button has none
   int min, max;      // a spin's bounds, as listed
   // Carries out a value: a spin's text as given (the function reads the
   // number and keeps to the bounds), a check's as "true" or "false" once
@@ -37,6 +37,13 @@ const char *applyChess960(const char *value) {
   return nullptr;
 }
 
+// Between searches (a setoption during one waits for its end), so the next
+// search starts from empty tables.
+const char *clearHash(const char *) {
+  clearHashTables();
+  return nullptr;
+}
+
 // The listing's order. The largest hash size depends on the machine, so the
 // rows are made when they are first asked for.
 const auto &optionTable() {
@@ -46,6 +53,10 @@ const auto &optionTable() {
       {"Threads", OptionType::spin, 1, 1, maxSearchThreads, applyThreads},
       {"Hash", OptionType::spin, defaultHashMb, defaultHashMb, hashMbLimit(), applyHash},
       {"UCI_Chess960", OptionType::check, 0, 0, 0, applyChess960},
+      {"MultiPV", OptionType::spin, 1, 1, maxLines, applyLines},
+      {"Skill Level", OptionType::spin, maxSkillLevel, 0, maxSkillLevel, applySkill},
+      {"Move Overhead", OptionType::spin, defaultUciOverheadMs, 0, maxOverheadMs, applyOverhead},
+      {"Clear Hash", OptionType::button, 0, 0, 0, clearHash},
   };
   return table;
 }
@@ -56,6 +67,8 @@ void printUciOptions() {
   for (const UciOption &option : optionTable()) {
     if (option.type == OptionType::check)
       uciPrint("option name %s type check default %s", option.name, option.defaultValue ? "true" : "false");
+    else if (option.type == OptionType::button)
+      uciPrint("option name %s type button", option.name);
     else
       uciPrint("option name %s type spin default %d min %d max %d", option.name, option.defaultValue,
                option.min, option.max);

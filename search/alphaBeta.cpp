@@ -81,6 +81,7 @@ Move hashMoveOrIid(uint64_t key, Bitboard checkers, int side, int depth, int ply
 Move rootPreviousBest(int side) {
   Move previous = 0;
   generateMoves(checkersOf(kingSquare[side], side), side, 0);
+  if (rootMovesLimited) keepRootMoves();
   for (int i = 0; i < moveCount[0]; ++i)
     if (moveLists[0][i] == principalLine[0][0]) previous = principalLine[0][0];
   return previous;

@@ -7,10 +7,94 @@ constinit thread_local Bitboard rootCheckers;
 constinit thread_local Move rootFirstLegal;
 SearchLimits limits;  // of the current search
 
+// The root moves the search may play (the legal ones, or those of the
+// limits), and how many lines it looks for among them.
+Move rootAllowed[maxMoves];
+int rootAllowedCount = 0;
+int lineCount = 1;
+
+struct RootLine {
+  Move moves[maxPly];
+  int length;
+  int score;
+  bool lowerBound;
+};
+// The lines of the iteration in progress, best first once it is done, and
+// those of the last iteration that found every line.
+RootLine lines[maxLines];
+RootLine completeLines[maxLines];
+int completeCount = 0;
+
+void takeLine(RootLine &line, int score) {
+  line.length = principalLength[0];
+  for (int i = 0; i < line.length; ++i) line.moves[i] = principalLine[0][i];
+  line.score = score;
+  line.lowerBound = stopFlag != 0;
+}
+
+// Line k is the best of the allowed root moves that the lines before it
+// left out.
+void allowLine(int k) {
+  static Move moves[maxMoves];
+  int count = 0;
+  for (int i = 0; i < rootAllowedCount; ++i) {
+    bool taken = false;
+    for (int j = 0; j < k; ++j) taken |= lines[j].moves[0] == rootAllowed[i];
+    if (!taken) moves[count++] = rootAllowed[i];
+  }
+  limitRootMoves(moves, count);
+}
+
+// Searches the lines of one iteration; returns how many it found (fewer
+// after a stop; a line counts once its root completed a move that raised
+// alpha).
+int searchLines(int side, Bitboard checkers) {
+  const bool limited = lineCount > 1 || limits.rootMoveCount > 0;
+  int found = 0;
+  int droppedAfterBest = 0;
+  const int previousScore = iterationScore[iterationDepth - 1];
+  for (int k = 0; k < lineCount; ++k) {
+    if (limited) allowLine(k);
+    if (k > 0) {
+      // The later lines are worse by nature: their scores say nothing of a
+      // drop of the best one, which alone may lengthen the search. Each
+      // starts from its own move of the last iteration.
+      iterationScore[iterationDepth - 1] = -mateValue;
+      principalLine[0][0] = k < completeCount ? completeLines[k].moves[0] : 0;
+    }
+    int v = alphaBeta(checkers, side, iterationDepth, 0, -mateValue, mateValue, pvNode, noNullMove);
+    if (k == 0) droppedAfterBest = scoreDropped;
+    if (stopFlag && principalLength[0] == 0) break;
+    takeLine(lines[found++], v);
+    if (stopFlag) break;
+  }
+  iterationScore[iterationDepth - 1] = previousScore;
+  scoreDropped = droppedAfterBest;
+  if (limited) unlimitRootMoves();
+  // Best first; the search of a later line may find more than an earlier
+  // one did, as a deeper look at its moves can.
+  for (int i = 1; i < found; ++i) {
+    for (int j = i; j > 0 && lines[j].score > lines[j - 1].score; --j) {
+      RootLine swap = lines[j];
+      lines[j] = lines[j - 1];
+      lines[j - 1] = swap;
+    }
+  }
+  if (found > 0) {
+    // The next iteration, and the front end, take the best line from here.
+    for (int i = 0; i < lines[0].length; ++i) principalLine[0][i] = lines[0].moves[i];
+    principalLength[0] = lines[0].length;
+  }
+  return found;
+}
+
+bool mateProved(int score) { return limits.mateMoves > 0 && score >= mateValue - (2 * limits.mateMoves - 1); }
+
 // Iterative deepening. Returns true when at least one iteration counts, so
 // that principalLine[0][0] is a move searched now and not one left over.
 bool deepen(int side, Bitboard checkers) {
   iterationDepth = 1;
+  completeCount = 0;
   if (iterationLimit < 1) {
     iterationDepth = 0;
     return false;
@@ -19,26 +103,42 @@ bool deepen(int side, Bitboard checkers) {
     scoreDropped = 0;
     selectiveDepth = 0;
     rootMovesStarted = 0;
-    int v = alphaBeta(checkers, side, iterationDepth, 0, -mateValue, mateValue, pvNode, noNullMove);
-    iterationScore[iterationDepth] = v;
+    const int found = searchLines(side, checkers);
     uint32_t elapsed = static_cast<uint32_t>(nowMillis() - thinkStart);
     thinkElapsed = elapsed;
-    // A stopped iteration counts only if its root completed a move that
-    // raised alpha.
-    if (stopFlag && principalLength[0] == 0) {
+    if (found == 0) {
       --iterationDepth;
       break;
     }
-    if (searchHooks.iterationDone && principalLength[0] > 0)
-      searchHooks.iterationDone({iterationDepth, v, elapsed, nodeCount + quiesceCount + helperNodes(),
-                                 selectiveDepth, stopFlag != 0});
+    const int v = lines[0].score;
+    iterationScore[iterationDepth] = v;
+    if (found == lineCount) {
+      for (int k = 0; k < found; ++k) completeLines[k] = lines[k];
+      completeCount = found;
+    }
+    if (searchHooks.iterationDone) {
+      const uint64_t nodes = nodeCount + quiesceCount + helperNodes();
+      for (int k = 0; k < found; ++k)
+        searchHooks.iterationDone({iterationDepth, lines[k].score, elapsed, nodes, selectiveDepth,
+                                   lines[k].lowerBound, lines[k].moves, lines[k].length, k + 1});
+    }
     if (iterationDepth >= mateValue - iterationScore[iterationDepth]) break;
+    if (mateProved(v)) break;
     if (stopFlag) break;
     if (elapsed > softLimit / 2) break;
     if (nodeLimit && nodeCount + quiesceCount + helperNodes() >= nodeLimit) break;
     if (++iterationDepth > iterationLimit) break;
   }
   return iterationDepth > 0;
+}
+
+// The move to play from the lines of the last iteration: the best, or at a
+// lower skill level a choice among the lines of the last whole iteration.
+const RootLine &playedRootLine() {
+  if (limits.skillLevel >= maxSkillLevel || completeCount < 2) return lines[0];
+  int scores[maxLines];
+  for (int k = 0; k < completeCount; ++k) scores[k] = completeLines[k].score;
+  return completeLines[chooseSkillLine(scores, completeCount, limits.skillLevel)];
 }
 
 // The time rules: the clock shared out over the moves to go plus the
@@ -87,13 +187,25 @@ int startThinking(const SearchLimits &searchLimits) {
   quiesceCount = 0;
   thinkElapsed = 0;
   limits = searchLimits;
-  iterationLimit = limits.depth < maxPly - 1 ? limits.depth : maxPly - 1;
+  int depth = limits.depth < skillDepth(limits.skillLevel) ? limits.depth : skillDepth(limits.skillLevel);
+  iterationLimit = depth < maxPly - 1 ? depth : maxPly - 1;
   applyLimits(limits.ponder);
   thinkStart = nowMillis();
 
   // The search must never be asked for a move that does not exist.
   generateMoves(rootCheckers, side, 0);
   rootFirstLegal = moveCount[0] ? moveLists[0][0] : 0;
+  rootAllowedCount = 0;
+  if (limits.rootMoveCount > 0) {
+    for (int i = 0; i < limits.rootMoveCount; ++i) rootAllowed[rootAllowedCount++] = limits.rootMoves[i];
+    rootFirstLegal = rootAllowed[0];
+  } else {
+    for (int i = 0; i < moveCount[0]; ++i) rootAllowed[rootAllowedCount++] = moveLists[0][i];
+  }
+  int wanted = limits.lines < 1 ? 1 : limits.lines > maxLines ? maxLines : limits.lines;
+  if (limits.skillLevel < maxSkillLevel && wanted < skillLines) wanted = skillLines;
+  lineCount = wanted < rootAllowedCount ? wanted : rootAllowedCount;
+  playedLineLength = 0;
   return moveCount[0];
 }
 
@@ -103,7 +215,12 @@ Move deepenSearch() {
   startHelpers();
   const bool searched = deepen(sideToMove, rootCheckers);
   stopHelpers();
-  if (searched) return principalLine[0][0];
+  if (searched) {
+    const RootLine &played = playedRootLine();
+    for (int i = 0; i < played.length; ++i) playedLine[i] = principalLine[0][i] = played.moves[i];
+    playedLineLength = principalLength[0] = played.length;
+    return played.moves[0];
+  }
   // Not even the first iteration finished: play the first legal move so the
   // clock never stalls.
   principalLine[0][0] = rootFirstLegal;

@@ -66,6 +66,7 @@ class MovePicker {
         if (first_) return first_;
       }
       generateMoves(checkers_, side_, ply_);
+      if (ply_ == 0 && rootMovesLimited) keepRootMoves();
       count_ = moveCount[ply_];
       singleReply_ = count_ == 1;
       stage_ = stageOrdered;

@@ -147,6 +147,9 @@ constexpr int defaultMovesToGo = 32;
 // A clock that never runs out in practice, for searches without a clock.
 constexpr int64_t unlimitedClockMs = 999999990;
 
+constexpr int maxLines = 500;
+constexpr int maxSkillLevel = 20;
+
 struct SearchLimits {
   int depth = maxDepthLimit;  // the deepest iteration (0: none, the first legal move is played)
   // The time rules' input: the clock of the side to move, the increment per
@@ -163,11 +166,19 @@ struct SearchLimits {
   // On the opponent's time, until ponderHit: no clock and no node budget
   // until then, and from then on the ones above, counted from the start.
   bool ponder = false;
-  // The root moves to search (0: every legal move) and the number of best
-  // lines to find; the search does not read them yet.
+  // The root moves to search (0: every legal move; each must be legal) and
+  // the number of best lines to find, each the best among the root moves
+  // the lines before it left out (no more than there are moves).
   int rootMoveCount = 0;
   Move rootMoves[maxMoves] = {};
   int lines = 1;
+  // Ends the search once a mate in this many moves or fewer is proved for
+  // the side to move (0: no such end).
+  int mateMoves = 0;
+  // Playing strength, 0 (weakest) to maxSkillLevel (full strength): below
+  // it the search stops at a shallower depth and plays a move chosen among
+  // several best lines with a level-dependent random margin.
+  int skillLevel = maxSkillLevel;
 };
 
 uint64_t nowMillis();  // a monotonic clock
@@ -186,13 +197,18 @@ struct IterationReport {
   // Stopped before every root move was searched: the score is the best of
   // those that were, so the root's is at least as high.
   bool lowerBound;
+  // The line: its moves, and its rank among the lines of the iteration (1
+  // the best; only a search for several lines reports more than one).
+  const Move *line;
+  int lineLength;
+  int lineNumber;
 };
 
 struct SearchHooks {
   // Polled with the clock every 2,048 nodes; nonzero stops the search.
   int (*inputWaiting)();
-  // After every iteration whose root completed a move; principalLine[0]
-  // holds its line, principalLength[0] its length.
+  // After every iteration whose root completed a move, once for each of its
+  // lines, best first; during line 1's report principalLine[0] holds it.
   void (*iterationDone)(const IterationReport &report);
   // Before each root move of the main thread once a second of thinking has
   // passed: the move and its number in the iteration, from 1.
@@ -216,6 +232,25 @@ void ponderHit();
 
 // Both steps at once; 0 when the side to move has no move.
 Move findMove(const SearchLimits &limits);
+
+// The line of the move the last deepenSearch returned (its length is 0 when
+// no iteration counted): the second move is the one to ponder on.
+extern Move playedLine[maxPly];
+extern int playedLineLength;
+
+// The root move filter of this thread's root searches, which the several
+// lines of an iteration narrow: when limited, only the moves it keeps stay
+// in the root's move list.
+extern constinit thread_local bool rootMovesLimited;
+void limitRootMoves(const Move *moves, int count);
+void unlimitRootMoves();
+void keepRootMoves();  // on moveLists[0] after its generation
+
+// Skill levels: the deepest iteration of a level, and the line it plays of
+// an iteration's lines (scores best first).
+int skillDepth(int level);
+int chooseSkillLine(const int *scores, int count, int level);
+constexpr int skillLines = 4;  // the fewest lines a weakened search looks at
 
 // The game moved plies on (one unless a caller held several back): the
 // killer table is indexed by ply from the root, and the history counts

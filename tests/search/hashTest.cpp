@@ -131,3 +131,24 @@ TEST_F(HashTables, EmptySlotsNeverCut) {
 }
 
 }  // namespace
+
+// Cleared tables answer every probe as empty, in every slot, and the
+// default tables stay the default tables.
+TEST_F(HashTables, ClearingEmptiesBothTables) {
+  const uint64_t key = valueKey(0, 5), move = fullKey(0);
+  storeLowerBound(key, 120);
+  storeMove(move, 0x1234);
+  ASSERT_EQ(probeValue(key, -200, 100), probeReturnBeta);
+  ASSERT_EQ(probeMove(move), 0x1234);
+  uint64_t *const values = valueHash.entries, *const moves = moveHash.entries;
+  clearHashTables();
+  EXPECT_EQ(probeValue(key, -200, 100), probeNone);
+  EXPECT_EQ(probeMove(move), 0);
+  EXPECT_EQ(moveHashPerMille(), 0);
+  EXPECT_EQ(values, valueHash.entries);
+  EXPECT_EQ(moves, moveHash.entries);
+  for (uint64_t slot : {uint64_t{0}, valueSlotBits / 2, valueSlotBits})
+    EXPECT_EQ(valueHash.entries[slot], 0u) << slot;
+  for (uint64_t slot : {uint64_t{0}, moveSlotBits / 3, moveSlotBits})
+    EXPECT_EQ(moveHash.entries[slot], 0u) << slot;
+}

@@ -119,6 +119,11 @@ TEST(UciInfo, EveryLineReadsAsAnAnalysisClientReadsIt) {
       // the last score is a bound.
       {"budget", {startFen, {"d2d4"}}, "go nodes 100000\n", 0},
       {"stopped", {startFen, {"d2d4"}}, "go infinite\n", 1500},
+      {"lines",
+       {startFen, {"g1f3"}},
+       "setoption name MultiPV value 3\ngo searchmoves d7d5 g8f6 e7e6 c7c5 depth 6\n",
+       0},
+      {"weakened", {startFen, {"e2e4"}}, "setoption name Skill Level value 4\ngo depth 8\n", 0},
       {"mate", {"7k/8/6K1/8/8/8/8/R7 w - - 0 1", {}}, "go depth 4\n", 0},
       {"mated", {"k7/8/1K6/8/8/8/8/7R b - - 0 1", {}}, "go depth 4\n", 0},
       {"promotion", {"8/4P1k1/8/8/8/8/8/4K3 w - - 0 1", {}}, "go depth 6\n", 0},
@@ -165,8 +170,8 @@ TEST(UciInfo, EveryLineReadsAsAnAnalysisClientReadsIt) {
     engine.send("quit\n");
     EXPECT_EQ(engine.wait(10000), 0) << s.name;
   }
-  for (const char *key :
-       {"depth", "seldepth", "score", "nodes", "nps", "hashfull", "time", "pv", "currmove", "currmovenumber"})
+  for (const char *key : {"depth", "seldepth", "multipv", "score", "nodes", "nps", "hashfull", "time", "pv",
+                          "currmove", "currmovenumber"})
     EXPECT_TRUE(seen.count(key)) << key << " never came";
   EXPECT_TRUE(boundSeen) << "the search stopped by its budget gave no bound";
 }

@@ -24,6 +24,10 @@ const std::string handshake =
     std::to_string(hashMbLimit()) +
     "\n"
     "option name UCI_Chess960 type check default false\n"
+    "option name MultiPV type spin default 1 min 1 max 500\n"
+    "option name Skill Level type spin default 20 min 0 max 20\n"
+    "option name Move Overhead type spin default 10 min 0 max 5000\n"
+    "option name Clear Hash type button\n"
     "uciok\n";
 
 // Searches without the book unless a test asks for it.

@@ -1,0 +1,70 @@
+#include "search/search.h"
+
+constinit thread_local bool rootMovesLimited = false;
+Move playedLine[maxPly];
+int playedLineLength = 0;
+
+namespace {
+
+constinit thread_local Move keptMoves[maxMoves];
+constinit thread_local int keptCount;
+
+uint64_t randomState = 0;
+
+// xorshift64*: the draw of a weakened move varies from game to game.
+uint64_t nextRandom() {
+  if (!randomState) randomState = nowMillis() * 0x9e3779b97f4a7c15ull | 1;
+  randomState ^= randomState >> 12;
+  randomState ^= randomState << 25;
+  randomState ^= randomState >> 27;
+  return randomState * 0x2545f4914f6cdd1dull;
+}
+
+}  // namespace
+
+void limitRootMoves(const Move *moves, int count) {
+  for (int i = 0; i < count; ++i) keptMoves[i] = moves[i];
+  keptCount = count;
+  rootMovesLimited = true;
+}
+
+void unlimitRootMoves() { rootMovesLimited = false; }
+
+void keepRootMoves() {
+  // The generator's order among the moves kept stays, so that the moves
+  // are tried in the order they would be without the filter.
+  int kept = 0;
+  for (int i = 0; i < moveCount[0]; ++i) {
+    const Move move = moveLists[0][i];
+    for (int j = 0; j < keptCount; ++j) {
+      if (keptMoves[j] == move) {
+        moveLists[0][kept++] = move;
+        break;
+      }
+    }
+  }
+  moveCount[0] = kept;
+}
+
+int skillDepth(int level) { return level >= maxSkillLevel ? maxDepthLimit : 1 + level; }
+
+// Each line's score is raised by a share of what it lacks of the best one
+// and by a random amount, both growing as the level falls: at the top level
+// the best line nearly always stays best, at level 0 the choice among the
+// lines is nearly at random. A mate, or a line that is mated, stays where it
+// is, as its distance to the others is far beyond any margin.
+int chooseSkillLine(const int *scores, int count, int level) {
+  if (count <= 1 || level >= maxSkillLevel) return 0;
+  // Falls with the square of the levels below the top, so that the top
+  // levels, whose search is deep already, give away little.
+  const int below = maxSkillLevel - level;
+  const int weakness = 120 * below * below / (maxSkillLevel * maxSkillLevel);
+  const int top = scores[0];
+  int chosen = 0, bestValue = 0;
+  for (int i = 0; i < count; ++i) {
+    const int value = scores[i] + (top - scores[i]) * weakness / 128 +
+                      static_cast<int>(nextRandom() % uint64_t(weakness + 1));
+    if (i == 0 || value > bestValue) chosen = i, bestValue = value;
+  }
+  return chosen;
+}
