@@ -311,7 +311,7 @@ int readCommand() {
   char *line = nextCommandLine();
   if (!line) return resultQuit;
   // The first line chooses the protocol.
-  if (firstLine && (firstLine = false, opensUciSession(line))) return uciSession();
+  if (firstLine && (firstLine = false, opensUciSession(line))) return uciSession(line);
   // One line is one command: a line too long for one is refused whole.
   if (commandLineTooLong()) {
     std::printf("UNKNOWN COMMAND: %s\n", line);

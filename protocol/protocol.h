@@ -203,7 +203,7 @@ void analyse();
 // first). It runs the rest of the session, that line included, and returns
 // resultQuit.
 bool opensUciSession(const char *line);
-int uciSession();
+int uciSession(const char *firstLine);
 
 // ---------------------------------------------------------------------------
 // Program entry

@@ -62,7 +62,7 @@ bool opensUciSession(const char *line) {
   return false;
 }
 
-int uciSession() {
+int uciSession(const char *firstLine) {
   // An interface that has gone away must not end the program by a signal.
   std::signal(SIGPIPE, SIG_IGN);
   searchHooks = {uciPoll, uciIterationDone, uciRootMoveStarted};
@@ -71,6 +71,10 @@ int uciSession() {
   // The book was read at start-up and no move has pruned it yet.
   keepLoadedBook();
   forgetUciGame();
+  // An interface that sets options before the handshake may wait for the
+  // engine's first line before it sends uci (scid's games do), so a
+  // session that does not begin with uci begins with a line of its own.
+  if (!firstWordIs(firstLine, "uci")) uciPrint("info string Kestrova 5.2.3 speaks UCI");
   putBackUciInput();
   char *line;
   while (nextUciCommand(line)) {

@@ -103,17 +103,21 @@ TEST(Uci, HandshakeAndTheChoiceOfProtocol) {
 // An interface may set options before the handshake (scid's games do:
 // setoption, then uci, then isready): a first line that only UCI has opens
 // a UCI session, and is carried out in it.
+// Such an interface may wait for the engine's first line before it sends
+// uci, so the session begins with a line of its own.
 TEST(Uci, AFirstLineOnlyUciHasOpensAUciSession) {
+  const std::string opened = "info string Kestrova 5.2.3 speaks UCI\n";
   struct Case {
     std::string input, out;
   } cases[] = {
-      {"setoption name Ponder value false\nuci\nisready\n", handshake + "readyok\n"},
-      {"isready\nuci\n", "readyok\n" + handshake},
-      {"ucinewgame\nisready\n", "readyok\n"},
-      {"debug on\nisready\n", "readyok\n"},
-      {"setoption name Threads value 0\n", "info string Bad thread count \"0\": 1 to 128 (1 kept)\n"},
+      {"setoption name Ponder value false\nuci\nisready\n", opened + handshake + "readyok\n"},
+      {"isready\nuci\n", opened + "readyok\n" + handshake},
+      {"ucinewgame\nisready\n", opened + "readyok\n"},
+      {"debug on\nisready\n", opened + "readyok\n"},
+      {"setoption name Threads value 0\n",
+       opened + "info string Bad thread count \"0\": 1 to 128 (1 kept)\n"},
       {"position fen 7k/8/6K1/8/8/8/8/R7 w - - 0 1\ngo depth 1\n",
-       "info depth 1 seldepth 4 score mate 1 nodes * time * pv a1a8\nbestmove a1a8\n"},
+       opened + "info depth 1 seldepth 4 score mate 1 nodes * time * pv a1a8\nbestmove a1a8\n"},
       // xboard never sends these first; its sessions stay as they were.
       {"xboard\nisready\n", featureLine + unknown("isready\n")},
       {"uci now\n", unknown("uci now\n")},
@@ -134,7 +138,8 @@ TEST(Uci, AFirstLineOnlyUciHasOpensAUciSession) {
   EngineRun first = runEngine({}, longLine, makeTempDir());
   EngineRun afterHandshake = runEngine({}, "uci\n" + longLine, makeTempDir());
   EXPECT_NE(first.out.find("bestmove "), std::string::npos) << first.out;
-  EXPECT_EQ(handshake + std::regex_replace(first.out, figures, ""),
+  EXPECT_EQ(first.out.substr(0, opened.size()), opened);
+  EXPECT_EQ(handshake + std::regex_replace(first.out.substr(opened.size()), figures, ""),
             std::regex_replace(afterHandshake.out, figures, ""));
 }
 
