@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "search/search.h"
 
 constinit thread_local bool rootMovesLimited = false;
@@ -55,10 +57,11 @@ int skillDepth(int level) { return level >= maxSkillLevel ? maxDepthLimit : 1 + 
 // is, as its distance to the others is far beyond any margin.
 int chooseSkillLine(const int *scores, int count, int level) {
   if (count <= 1 || level >= maxSkillLevel) return 0;
-  // Falls with the square of the levels below the top, so that the top
-  // levels, whose search is deep already, give away little.
-  const int below = maxSkillLevel - level;
-  const int weakness = 120 * below * below / (maxSkillLevel * maxSkillLevel);
+  // Falls faster than the level rises (with the power 1.5 of the share of
+  // levels below the top): measured against full strength, a straight line
+  // left the lower levels too close together, a square the top ones.
+  const double below = double(maxSkillLevel - level) / maxSkillLevel;
+  const int weakness = static_cast<int>(120 * below * std::sqrt(below) + 0.5);
   const int top = scores[0];
   int chosen = 0, bestValue = 0;
   for (int i = 0; i < count; ++i) {
