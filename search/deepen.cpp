@@ -55,6 +55,7 @@ int searchLines(int side, Bitboard checkers) {
   const int previousScore = iterationScore[iterationDepth - 1];
   for (int k = 0; k < lineCount; ++k) {
     if (limited) allowLine(k);
+    rootMovesStarted = 0;  // each line numbers the root moves it searches from 1
     if (k > 0) {
       // The later lines are worse by nature: their scores say nothing of a
       // drop of the best one, which alone may lengthen the search. Each
@@ -102,7 +103,6 @@ bool deepen(int side, Bitboard checkers) {
   for (;;) {
     scoreDropped = 0;
     selectiveDepth = 0;
-    rootMovesStarted = 0;
     const int found = searchLines(side, checkers);
     uint32_t elapsed = static_cast<uint32_t>(nowMillis() - thinkStart);
     thinkElapsed = elapsed;

@@ -38,6 +38,11 @@ struct Searched {
   return ::testing::AssertionSuccess();
 }
 
+int countLegalMoves() {
+  generateMoves(checkersOf(kingSquare[sideToMove], sideToMove), sideToMove, 0);
+  return moveCount[0];
+}
+
 // A coordinate move that is legal for the side to move, written as the
 // engine itself writes it.
 bool legalCoordinates(const std::string &text) {
@@ -155,6 +160,10 @@ TEST(UciInfo, EveryLineReadsAsAnAnalysisClientReadsIt) {
       }
       if (fields.count("currmovenumber")) {
         EXPECT_GE(integer(fields, "currmovenumber"), 1) << line;
+        // Numbered among the root's moves: the previous best, tried first,
+        // is not counted again where the list brings it back.
+        ASSERT_TRUE(setUp(s.position));
+        EXPECT_LE(integer(fields, "currmovenumber"), countLegalMoves()) << line;
         EXPECT_TRUE(fields.count("currmove")) << line;
       }
       if (fields.count("pv")) {
