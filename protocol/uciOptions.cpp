@@ -31,9 +31,12 @@ const char *applyOwnBook(const char *value) {
 }
 
 // Castling is then written and read as king takes own rook, and the
-// castling rights of a FEN are read by the Chess960 rule.
+// castling rights of a FEN are read by the Chess960 rule: the next
+// "position" sets its game up afresh, by the rule now in force.
 const char *applyChess960(const char *value) {
-  chess960 = sameWord(value, "true");
+  const bool on = sameWord(value, "true");
+  if (on != chess960) forgetUciGame();
+  chess960 = on;
   return nullptr;
 }
 

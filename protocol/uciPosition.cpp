@@ -16,6 +16,8 @@ struct GameState {
   int32_t material, side;
   uint64_t key;
   uint64_t keys[keyHistorySize];
+  CastlingPath castling[2][2];  // the set-up's, which a refused FEN may have replaced
+  uint32_t keepMask[64];
   int lineSide[bookRows];
   int count[2];
   int active, over;
@@ -31,6 +33,8 @@ void saveGame() {
   saved.flags = stateFlags, saved.counters = moveCounters, saved.offset = historyOffset;
   saved.material = materialScore, saved.side = sideToMove, saved.key = positionKey;
   std::memcpy(saved.keys, keyHistory, sizeof saved.keys);
+  std::memcpy(saved.castling, castlingPaths, sizeof saved.castling);
+  std::memcpy(saved.keepMask, castleKeepMask, sizeof saved.keepMask);
   std::memcpy(saved.lineSide, bookLineSide, sizeof saved.lineSide);
   std::memcpy(saved.count, bookCount, sizeof saved.count);
   saved.active = bookActive, saved.over = gameOver;
@@ -45,6 +49,8 @@ void restoreGame() {
   stateFlags = saved.flags, moveCounters = saved.counters, historyOffset = saved.offset;
   materialScore = saved.material, sideToMove = saved.side, positionKey = saved.key;
   std::memcpy(keyHistory, saved.keys, sizeof saved.keys);
+  std::memcpy(castlingPaths, saved.castling, sizeof saved.castling);
+  std::memcpy(castleKeepMask, saved.keepMask, sizeof saved.keepMask);
   std::memcpy(bookLineSide, saved.lineSide, sizeof saved.lineSide);
   std::memcpy(bookCount, saved.count, sizeof saved.count);
   bookActive = saved.active, gameOver = saved.over;

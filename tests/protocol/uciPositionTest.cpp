@@ -87,4 +87,43 @@ TEST_F(UciPositionTest, ExtendingTheGameEqualsAFreshSetUp) {
   EXPECT_GT(historyOffset, 0u) << "the history was never rebased in " << plies << " plies";
 }
 
+// A refused "position" gives back the castling of the game it found: the
+// rook squares that a FEN read before the refused move set up are the
+// earlier game's again.
+TEST_F(UciPositionTest, RefusedPositionKeepsTheCastlingRooks) {
+  announceResults = 0;
+  chess960 = true;
+  position("fen 1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1");
+  const GameSnapshot before = GameSnapshot::take();
+  const CastlingPath kingSide = castlingPaths[0][1];
+  testing::internal::CaptureStdout();
+  position("fen rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1 moves a2a5");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "info string illegal move a2a5, nothing changed\n");
+  EXPECT_TRUE(GameSnapshot::take() == before);
+  EXPECT_EQ(castlingPaths[0][1].rookFrom, kingSide.rookFrom);
+  EXPECT_EQ(castlingPaths[0][1].kingCrosses, kingSide.kingCrosses);
+  EXPECT_EQ(castleKeepMask[sq("g1")], 0x3ffu & ~castleWhiteKing);
+  EXPECT_EQ(castleKeepMask[sq("h1")], 0x3ffu);
+  // The game goes on with its own castling.
+  position("fen 1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1 moves f1g1");
+  EXPECT_EQ(kingSquare[0], sq("g1"));
+  EXPECT_EQ(pieceSets[rook] & sideSets[0], squares({"b1", "f1"}));
+}
+
+// Switching UCI_Chess960 sets the next position up afresh by the new rule,
+// even when it only extends the game: the rights of its FEN change.
+TEST_F(UciPositionTest, SwitchingChess960ReadsTheFenAgain) {
+  announceResults = 0;
+  const char *fen = "fen 1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1";
+  position(fen);
+  EXPECT_EQ(stateFlags & castleRightsMask, 0u);
+  char option[] = "name UCI_Chess960 value true";
+  setUciOption(option);
+  testing::internal::CaptureStdout();
+  position(std::string(fen) + " moves f1g1");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(kingSquare[0], sq("g1"));
+  EXPECT_EQ(stateFlags & castleRightsMask, castleBlackKing | castleBlackQueen);
+}
+
 }  // namespace
