@@ -112,6 +112,7 @@ memcheck-build: deps-build
 test-long: deps-test build referee-deps
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	./$(BUILD_DIR)/kestrova-probe suite tests/data/perft.epd
+	./$(BUILD_DIR)/kestrova-probe suite tests/data/perft960.epd
 
 test-sanitize:
 	$(call ensure_packages,$(SANITIZE_PACKAGES))
