@@ -346,7 +346,7 @@ async function takeBackChecks(page) {
 
 // The strength control reaches the engine before its next search.
 async function skillChecks(page) {
-  const offered = await page.evaluate(() => window.kestrovaPage.engine.hasOption('Skill Level'));
+  assert.ok(await page.evaluate(() => window.kestrovaPage.engine.hasOption('Skill Level')));
   await choose(page, '#move-time', '0.1');
   await page.locator('#skill').fill('4');
   await page.fill('#fen', middleGame);
@@ -358,8 +358,7 @@ async function skillChecks(page) {
   const set = log.lastIndexOf('> setoption name Skill Level value 4');
   const go = log.lastIndexOf('> go movetime 100');
   assert.ok(set >= 0 && set < go, 'Skill Level 4 is set before the search');
-  if (offered) assert.ok(!log.some((line) => /unknown option: Skill Level/.test(line)));
-  else console.log('     (the engine offers no Skill Level yet: the option was sent and ignored)');
+  assert.ok(!log.some((line) => /unknown option: Skill Level/.test(line)), 'the engine takes the option');
   await page.locator('#skill').fill('20');
 }
 
@@ -385,13 +384,13 @@ async function promotionChecks(page) {
 }
 
 async function analysisChecks(page) {
-  const multiPv = await page.evaluate(() => window.kestrovaPage.engine.hasOption('MultiPV'));
+  assert.ok(await page.evaluate(() => window.kestrovaPage.engine.hasOption('MultiPV')));
   await choose(page, '#mode', 'analyse');
   await choose(page, '#lines', '3');
   await page.fill('#fen', 'r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4');
   await page.click('#set-fen');
   const rows = page.locator('#lines-body tr');
-  const wanted = multiPv ? 3 : 1;
+  const wanted = 3;
   await page.waitForFunction(
     (wanted) => {
       const rows = document.querySelectorAll('#lines-body tr');
@@ -406,7 +405,6 @@ async function analysisChecks(page) {
   const firstMoves = lines.map((line) => line[2].split(' ')[1]);
   assert.equal(new Set(firstMoves).size, wanted, `distinct first moves: ${firstMoves}`);
   for (const line of lines) assert.match(line[2], /^4\. [KQRBNOa-h]/);
-  if (!multiPv) console.log('     (the engine offers no MultiPV yet: one line checked instead of three)');
 
   await page.click('#analysis-toggle');
   await page.waitForFunction(
