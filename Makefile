@@ -7,6 +7,8 @@ TRAINING_DIR ?= $(BUILD_DIR)-training
 PROFILE_DIR := $(abspath $(TRAINING_DIR))/profile
 # PORTABLE=1: generic x86-64 code instead of code for this machine's processor.
 ARCH_OPTION := -DKESTROVA_PORTABLE=$(if $(PORTABLE),ON,OFF)
+# More CMake options for both steps of the build (the release archives' builds).
+BUILD_OPTIONS ?=
 SANITIZE_DIR ?= build-sanitize
 TSAN_DIR ?= build-tsan
 FUZZ_DIR ?= build-fuzz
@@ -33,6 +35,13 @@ WEB_SITE := $(WEB_DIR)/site
 # Emscripten's JavaScript optimiser needs Debian's acorn, which a node from
 # outside Debian does not look for.
 WEB_ENV := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+# Programs for other platforms, cross-compiled; the book's image is written by
+# a build of its writer for this machine (HOST_TOOLS_DIR).
+WINDOWS_DIR ?= build-windows
+ARM64_DIR ?= build-arm64
+HOST_TOOLS_DIR ?= build-hosttools
+WINDOWS_PACKAGES := cmake@cmake make@make g++-mingw-w64-x86-64-posix@x86_64-w64-mingw32-g++-posix
+ARM64_PACKAGES := cmake@cmake make@make g++-aarch64-linux-gnu@aarch64-linux-gnu-g++
 
 # Installs the Debian packages named in $(1) that are not installed yet when
 # run as root; otherwise names the command to run and stops.
@@ -54,7 +63,7 @@ endef
 REFEREE_DIR := tools/referee
 
 .PHONY: all build run test test-long test-sanitize test-tsan deps-build deps-test deps-match referee-deps install uninstall \
-        bench format format-check book match fuzz fuzz-build memcheck-build clean web web-deps serve-web test-web
+        bench format format-check book match fuzz fuzz-build memcheck-build clean web web-deps serve-web test-web host-tools windows test-windows arm64 test-arm64 dist
 
 all: build
 
@@ -80,11 +89,11 @@ referee-deps:
 # instrumented build of the programs the training runs, then the training
 # (only when they changed), then the build itself with the profile.
 build: deps-build
-	cmake -S . -B $(TRAINING_DIR) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTION) -DKESTROVA_PGO=generate \
+	cmake -S . -B $(TRAINING_DIR) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTION) $(BUILD_OPTIONS) -DKESTROVA_PGO=generate \
 	  -DKESTROVA_PGO_DIR=$(PROFILE_DIR) -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
 	cmake --build $(TRAINING_DIR) -j $(JOBS) --target kestrova kestrova-bench kestrova-probe >/dev/null
 	tools/trainProfile.sh $(TRAINING_DIR) $(PROFILE_DIR)
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTION) -DKESTROVA_PGO=use \
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release $(ARCH_OPTION) $(BUILD_OPTIONS) -DKESTROVA_PGO=use \
 	  -DKESTROVA_PGO_DIR=$(PROFILE_DIR) >/dev/null
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
@@ -220,6 +229,58 @@ test-web: web build
 	$(call ensure_packages,$(WEB_TEST_PACKAGES))
 	node web/test/pageTest.js --site $(WEB_SITE) --native $(BUILD_DIR)/kestrova --out $(WEB_DIR)
 
+host-tools: deps-build
+	cmake -S . -B $(HOST_TOOLS_DIR) -DCMAKE_BUILD_TYPE=Release -DKESTROVA_PORTABLE=ON -DKESTROVA_LTO=OFF \
+	  -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
+	cmake --build $(HOST_TOOLS_DIR) -j $(JOBS) --target kestrova-bookimage >/dev/null
+	$(HOST_TOOLS_DIR)/kestrova-bookimage kesbook.pgn $(HOST_TOOLS_DIR)/shippedBook.cpp
+
+# $(1): the build directory, $(2): the toolchain file; the engine and its bench.
+define cross_build
+	cmake -S . -B $(1) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/$(2) -DCMAKE_BUILD_TYPE=Release -DKESTROVA_STATIC=ON \
+	  -DKESTROVA_BOOK_IMAGE=$(abspath $(HOST_TOOLS_DIR))/shippedBook.cpp -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF >/dev/null
+	cmake --build $(1) -j $(JOBS) --target kestrova kestrova-bench kestrova-probe
+endef
+
+# A static Windows x86-64 console program, build-windows/kestrova.exe (and
+# kestrova-bench.exe), that needs no DLL beyond those of Windows itself.
+windows: host-tools
+	$(call ensure_packages,$(WINDOWS_PACKAGES))
+	$(call cross_build,$(WINDOWS_DIR),mingw-w64.cmake)
+	@if x86_64-w64-mingw32-objdump -p $(WINDOWS_DIR)/kestrova.exe | grep -i 'DLL Name' \
+	  | grep -iE 'libstdc|libgcc|libwinpthread'; then echo "kestrova.exe needs a toolchain DLL"; exit 1; fi
+
+# The Windows program under wine, driven by the Linux build's pipe tests
+# (tests/cross/testWindows.sh says which and why); wine's prefix is made
+# inside the Windows build folder.
+test-windows: deps-test build referee-deps windows
+	$(call ensure_packages,wine wine64)
+	tests/cross/testWindows.sh $(WINDOWS_DIR) $(BUILD_DIR)
+
+# A static Linux arm64 program, build-arm64/kestrova (and kestrova-bench).
+arm64: host-tools
+	$(call ensure_packages,$(ARM64_PACKAGES))
+	$(call cross_build,$(ARM64_DIR),aarch64-linux-gnu.cmake)
+
+# The arm64 program under qemu-user, against the x86-64 build's searches.
+test-arm64: build arm64
+	$(call ensure_packages,qemu-user@qemu-aarch64)
+	tests/cross/testArm64.sh $(ARM64_DIR) $(BUILD_DIR)
+
+# The release archives, in dist/: for Linux x86-64 a static program for
+# every x86-64 processor and one for x86-64-v3 (AVX2, BMI2), both with the
+# profile-guided build; for Linux arm64 and Windows x86-64 the cross builds.
+# Each holds the book, the README and the licence, the Linux ones the man
+# page too.
+VERSION := $(shell cat VERSION)
+DIST_DIR ?= dist
+DIST_BUILD_OPTIONS := -DKESTROVA_STATIC=ON -DKESTROVA_TESTS=OFF -DKESTROVA_BENCH=OFF
+dist: windows arm64
+	@$(MAKE) --no-print-directory build BUILD_DIR=build-dist-x86-64 PORTABLE=1 BUILD_OPTIONS="$(DIST_BUILD_OPTIONS)"
+	@$(MAKE) --no-print-directory build BUILD_DIR=build-dist-x86-64-v3 \
+	  BUILD_OPTIONS="$(DIST_BUILD_OPTIONS) -DKESTROVA_MARCH=x86-64-v3"
+	tools/makeDist.sh $(VERSION) $(DIST_DIR) build-dist-x86-64 build-dist-x86-64-v3 $(ARM64_DIR) $(WINDOWS_DIR)
+
 # Debian's layout for games: the engine in PREFIX/games, its book beside the
 # other games' data (where the engine looks when its working directory has no
 # book), a man page in section 6 and the entry by which xboard lists it (its
@@ -233,7 +294,7 @@ install: build
 	  $(DESTDIR)$(PREFIX)/share/man/man6 $(DESTDIR)$(PREFIX)/share/games/plugins/xboard
 	install -m 755 $(BUILD_DIR)/kestrova $(DESTDIR)$(PREFIX)/games/kestrova
 	install -m 644 kesbook.pgn $(DESTDIR)$(PREFIX)/share/games/kestrova/kesbook.pgn
-	install -m 644 doc/kestrova.6 $(DESTDIR)$(PREFIX)/share/man/man6/kestrova.6
+	install -m 644 $(BUILD_DIR)/kestrova.6 $(DESTDIR)$(PREFIX)/share/man/man6/kestrova.6
 	printf 'plugin spec 0.0\n%s\nchess\n' "$(PREFIX)/games/kestrova" \
 	  >$(DESTDIR)$(PREFIX)/share/games/plugins/xboard/kestrova.eng
 	chmod 644 $(DESTDIR)$(PREFIX)/share/games/plugins/xboard/kestrova.eng
@@ -243,4 +304,4 @@ uninstall:
 	rmdir $(DESTDIR)$(PREFIX)/share/games/kestrova 2>/dev/null || true
 
 clean:
-	rm -rf $(BUILD_DIR) $(TRAINING_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(MEMCHECK_DIR) $(WEB_DIR)
+	rm -rf $(BUILD_DIR) $(TRAINING_DIR) $(SANITIZE_DIR) $(TSAN_DIR) $(FUZZ_DIR) $(MEMCHECK_DIR) $(WEB_DIR) $(HOST_TOOLS_DIR) $(WINDOWS_DIR) $(ARM64_DIR) build-dist-x86-64 build-dist-x86-64-v3 build-dist-x86-64-training build-dist-x86-64-v3-training $(DIST_DIR)

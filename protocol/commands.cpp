@@ -28,7 +28,7 @@ void readSetting(char *line, size_t position, int &setting) {
 }
 
 int onXboard(char *) {
-  std::printf("feature setboard=1 myname=\"Kestrova 5.2.3\" colors=0 done=1\n");
+  std::printf("feature setboard=1 myname=\"Kestrova " KESTROVA_VERSION "\" colors=0 done=1\n");
   return resultNone;
 }
 

@@ -1,3 +1,8 @@
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -59,8 +64,13 @@ void applyCommandLine(int argc, char **argv) {
 }  // namespace
 
 void engineStartup(int argc, char **argv) {
-  // The interface must see every reply at once.
+  // The interface must see every reply at once, and byte for byte as
+  // written: a newline stays a newline on Windows too.
   std::setvbuf(stdout, nullptr, _IONBF, 0);
+#ifdef _WIN32
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   // Interfaces send SIGINT to interrupt thinking; the engine polls its input
   // instead, so the signal must not end the process.
   std::signal(SIGINT, SIG_IGN);

@@ -9,7 +9,7 @@ bool uciPonder = false;
 namespace {
 
 void printIdentity() {
-  uciPrint("id name Kestrova 5.2.3");
+  uciPrint("id name Kestrova " KESTROVA_VERSION);
   uciPrint("id author the Kestrova developers");
   printUciOptions();
   uciPrint("uciok");
@@ -64,7 +64,9 @@ bool opensUciSession(const char *line) {
 
 int uciSession(const char *firstLine) {
   // An interface that has gone away must not end the program by a signal.
+#ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
+#endif
   searchHooks = {uciPoll, uciIterationDone, uciRootMoveStarted};
   announceResults = 0;
   if (!overheadGiven) moveOverheadMs = defaultUciOverheadMs;

@@ -26,7 +26,7 @@ bool takeLine(char *&line, bool wait) {
   while (takeInputLine(input, wait)) {
     // No interface sends such a line; dropping it keeps the lines after it.
     if (input.tooLong) {
-      uciPrint("info string line longer than %zu bytes ignored", inputLineLimit);
+      uciPrint("info string line longer than %u bytes ignored", static_cast<unsigned>(inputLineLimit));
       continue;
     }
     handOut(input.text, input.length);

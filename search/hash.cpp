@@ -1,5 +1,9 @@
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <climits>
@@ -32,7 +36,11 @@ void adviseHugePages(uint64_t *entries, uint64_t slots) {
   const uintptr_t start = reinterpret_cast<uintptr_t>(entries);
   const uintptr_t begin = (start + hugePageBytes - 1) & ~(hugePageBytes - 1);
   const uintptr_t end = (start + slots * sizeof(uint64_t)) & ~(hugePageBytes - 1);
+#ifdef MADV_HUGEPAGE
   if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+  (void)begin, (void)end;
+#endif
 }
 
 const bool defaultTablesAdvised = [] {
@@ -129,9 +137,15 @@ void storeMove(uint64_t key, Move move) { writeEntry(moveHash, key, move); }
 
 int hashMbLimit() {
   static const int limit = [] {
+#ifdef _WIN32
+    MEMORYSTATUSEX status = {};
+    status.dwLength = sizeof status;
+    const uint64_t halfMemoryMb = GlobalMemoryStatusEx(&status) ? uint64_t(status.ullTotalPhys) >> 21 : 0;
+#else
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
     const uint64_t halfMemoryMb =
         pages > 0 && pageSize > 0 ? (uint64_t(pages) * uint64_t(pageSize)) >> 21 : 0;
+#endif
     int mb = defaultHashMb;
     while (mb <= INT_MAX / 2 && uint64_t(mb) * 2 <= halfMemoryMb) mb *= 2;
     return mb;

@@ -42,7 +42,12 @@ int decodeStatus(int raw) {
 
 }  // namespace
 
-std::string engineBinary() { return KESTROVA_BINARY; }
+// KESTROVA_TEST_ENGINE runs the same tests against another build of the
+// engine, such as a wrapper that starts the Windows program.
+std::string engineBinary() {
+  const char *other = std::getenv("KESTROVA_TEST_ENGINE");
+  return other && *other ? other : KESTROVA_BINARY;
+}
 std::string testDataDir() { return KESTROVA_TEST_DATA; }
 
 namespace {

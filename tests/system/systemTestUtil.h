@@ -19,7 +19,8 @@ constexpr int slowBuildFactor = 8;
 constexpr int slowBuildFactor = 1;
 #endif
 
-inline const std::string featureLine = "feature setboard=1 myname=\"Kestrova 5.2.3\" colors=0 done=1\n";
+inline const std::string featureLine =
+    "feature setboard=1 myname=\"Kestrova " KESTROVA_VERSION "\" colors=0 done=1\n";
 
 inline std::string unknown(const std::string &text) { return "UNKNOWN COMMAND: " + text + "\n"; }
 

@@ -14,21 +14,21 @@
 
 namespace {
 
-const std::string handshake =
-    "id name Kestrova 5.2.3\n"
-    "id author the Kestrova developers\n"
-    "option name Ponder type check default false\n"
-    "option name OwnBook type check default true\n"
-    "option name Threads type spin default 1 min 1 max 128\n"
-    "option name Hash type spin default 48 min 48 max " +
-    std::to_string(hashMbLimit()) +
-    "\n"
-    "option name UCI_Chess960 type check default false\n"
-    "option name MultiPV type spin default 1 min 1 max 500\n"
-    "option name Skill Level type spin default 20 min 0 max 20\n"
-    "option name Move Overhead type spin default 10 min 0 max 5000\n"
-    "option name Clear Hash type button\n"
-    "uciok\n";
+const std::string handshake = "id name Kestrova " KESTROVA_VERSION
+                              "\n"
+                              "id author the Kestrova developers\n"
+                              "option name Ponder type check default false\n"
+                              "option name OwnBook type check default true\n"
+                              "option name Threads type spin default 1 min 1 max 128\n"
+                              "option name Hash type spin default 48 min 48 max " +
+                              std::to_string(hashMbLimit()) +
+                              "\n"
+                              "option name UCI_Chess960 type check default false\n"
+                              "option name MultiPV type spin default 1 min 1 max 500\n"
+                              "option name Skill Level type spin default 20 min 0 max 20\n"
+                              "option name Move Overhead type spin default 10 min 0 max 5000\n"
+                              "option name Clear Hash type button\n"
+                              "uciok\n";
 
 // Searches without the book unless a test asks for it.
 const std::string noBook = "uci\nsetoption name OwnBook value false\n";
