@@ -1,6 +1,7 @@
-// setupFen on arbitrary text. A refused text must leave the position as it
-// was; an accepted one must be a position every other subsystem can trust,
-// down to two plies of make and unmake.
+// setupFen on arbitrary text, by the standard and by the Chess960 castling
+// rule. A refused text must leave the position as it was; an accepted one
+// must be a position every other subsystem can trust, down to two plies of
+// make and unmake.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -46,16 +47,7 @@ void walk(int side, int ply, int depth) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static bool ready = setUp();
-  (void)ready;
-  if (size > maxText) return 0;
-  char text[maxText + 1];
-  std::memcpy(text, data, size);
-  text[size] = 0;
-
+void checkText(const char *text) {
   setupFen(startFen);
   PositionSnapshot start;
   start.take();
@@ -64,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     PositionSnapshot now;
     now.take();
     FUZZ_CHECK(now == start && historyOffset == offsetBefore);
-    return 0;
+    return;
   }
   int side = sideToMove;
   FUZZ_CHECK(side == 0 || side == 1);
@@ -75,5 +67,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK((index & 1) == static_cast<uint32_t>(side));
   FUZZ_CHECK(keyHistory[index] == fullKey(side));
   walk(side, 0, 2);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  static bool ready = setUp();
+  (void)ready;
+  if (size > maxText) return 0;
+  char text[maxText + 1];
+  std::memcpy(text, data, size);
+  text[size] = 0;
+  for (bool rule : {false, true}) {
+    chess960 = rule;
+    checkText(text);
+  }
+  chess960 = false;
   return 0;
 }
