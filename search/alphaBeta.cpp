@@ -158,7 +158,9 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
   // Step 8. The first move: the previous best at the root (which the list
   // then gives again), else the hash move (which it skips).
   const Move hashMove = ply == 0 ? 0 : hashMoveOrIid(key, checkers, side, depth, ply, alpha, beta, kind);
-  MovePicker picker(checkers, side, ply, ply == 0 ? rootPreviousBest(side) : hashMove, hashMove);
+  const bool split = splitWork && depth >= splitMinDepth;
+  MovePicker picker(checkers, side, ply, ply == 0 ? rootPreviousBest(side) : hashMove, hashMove,
+                    split ? key : 0);
 
   // Step 9. The move loop: the first move of a principal variation node
   // with the full window, the others with a null window first.
@@ -167,6 +169,8 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
   int movesSearched = 0;
   for (Move move; (move = picker.next()) != 0; ++movesSearched) {
     // Step 10. Search the move, extending checks and single replies.
+    const uint64_t progressKey = split ? moveProgressKey(key, move) : 0;
+    if (split) beginMove(progressKey);
     if (ply == 0) reportRootMove(move, picker.givenFirst());
     makeMove(move, side);
     Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
@@ -185,6 +189,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
     }
     unmakeMove(move, side);
     restoreWords(saved);
+    if (split) endMove(progressKey);
 
     // Step 11. Results obtained after a stop change nothing.
     if (stopFlag || v <= best) continue;

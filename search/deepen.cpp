@@ -103,6 +103,7 @@ bool deepen(int side, Bitboard checkers) {
   for (;;) {
     scoreDropped = 0;
     selectiveDepth = 0;
+    publishMainDepth(iterationDepth);
     const int found = searchLines(side, checkers);
     uint32_t elapsed = static_cast<uint32_t>(nowMillis() - thinkStart);
     thinkElapsed = elapsed;

@@ -19,6 +19,8 @@ extern const int captureOrder[8];
 extern constinit thread_local uint64_t historyChanges;
 // The selection keys of the moves still to be tried, kept beside moveLists.
 extern constinit thread_local int moveKeys[maxPly][maxMoves];
+// The moves a node put off while another thread searched them.
+extern constinit thread_local Move deferredMoves[maxPly][maxMoves];
 
 // Quiescence's lazy selection: one pass per move taken, so a node that cuts
 // off early never orders its whole list. Ties keep the generator's order.
@@ -55,11 +57,16 @@ inline void rememberCutoff(int ply, Move move) {
 // first move, so a cut-off by the hash move generates nothing.
 class MovePicker {
  public:
-  MovePicker(Bitboard checkers, int side, int ply, Move first, Move skipped)
-      : checkers_(checkers), side_(side), ply_(ply), first_(first), skipped_(skipped) {}
+  // With a node key to split by, a move that another thread is searching at
+  // the node is put off until the other moves are done, unless it would be
+  // the node's first: every thread searches that one at once.
+  MovePicker(Bitboard checkers, int side, int ply, Move first, Move skipped, uint64_t splitKey = 0)
+      : checkers_(checkers), side_(side), ply_(ply), first_(first), skipped_(skipped), splitKey_(splitKey) {}
 
   // The next move to try, 0 when none is left.
   Move next() {
+    if (stage_ == stageDeferred)
+      return deferredNext_ < deferredCount_ ? deferredMoves[ply_][deferredNext_++] : 0;
     if (stage_ != stageOrdered) {
       if (stage_ == stageFirst) {
         stage_ = stageGenerate;
@@ -74,9 +81,16 @@ class MovePicker {
     while (index_ < count_) {
       Move move = selectMove();
       ++index_;
-      if (move != skipped_) return move;
+      if (move == skipped_) continue;
+      if (splitKey_ && (first_ || index_ > 1) && moveInProgress(moveProgressKey(splitKey_, move))) {
+        deferredMoves[ply_][deferredCount_++] = move;
+        continue;
+      }
+      return move;
     }
-    return 0;
+    if (deferredCount_ == 0) return 0;
+    stage_ = stageDeferred;
+    return deferredMoves[ply_][deferredNext_++];
   }
 
   // Once the moves are generated: the position has a single legal move.
@@ -87,7 +101,7 @@ class MovePicker {
   bool noLegalMove() const { return count_ == 0; }
 
  private:
-  enum Stage { stageFirst, stageGenerate, stageOrdered };
+  enum Stage { stageFirst, stageGenerate, stageOrdered, stageDeferred };
 
   // Lazy selection by key; the first of equal keys wins, so the generator's
   // order breaks ties. With fresh keys (the last pass's, when the counts and
@@ -129,6 +143,8 @@ class MovePicker {
   Bitboard checkers_;
   int side_, ply_;
   Move first_, skipped_;
+  uint64_t splitKey_;
+  int deferredCount_ = 0, deferredNext_ = 0;
   Stage stage_ = stageFirst;
   bool singleReply_ = false;
   int count_ = 0, index_ = 0;

@@ -69,6 +69,27 @@ inline void prefetchSlots(uint64_t key, uint64_t valueKey) {
 }
 
 // ---------------------------------------------------------------------------
+// Work split between the search threads. Every thread searches the same
+// root to the same depth; a thread about to search a move that another
+// thread is searching at that node puts it off until its node's other moves
+// are done, when the other thread's results are likely in the value table.
+// A move is marked in a small shared table, keyed by the node's key and the
+// move, while a thread searches it; the first move of a node is searched at
+// once by every thread that reaches the node, so that each thread finds the
+// node's bound before it splits. Only nodes at splitMinDepth (search/tuning.h)
+// or more take part.
+
+extern bool splitWork;  // helpers search beside the main thread; written only between searches
+// Zero is an empty slot, so a key is never zero.
+inline uint64_t moveProgressKey(uint64_t nodeKey, Move move) {
+  return (nodeKey ^ (uint64_t{move} * 0x9e3779b97f4a7c15ull)) | 1;
+}
+bool moveInProgress(uint64_t key);  // another thread has marked it
+void beginMove(uint64_t key);
+void endMove(uint64_t key);
+int movesMarkedInProgress();  // for the tests: zero between searches
+
+// ---------------------------------------------------------------------------
 // Static exchange: material balance of the exchange on the move's
 // destination, from the mover's view.
 int staticExchange(Move move);
@@ -264,7 +285,8 @@ void forgetSearches();
 // ---------------------------------------------------------------------------
 // Search threads. With N threads, N - 1 helpers search the same root with
 // the same iterative deepening as the main thread (the thread that calls
-// deepenSearch), sharing the hash tables and nothing else: each copies the
+// deepenSearch), at its depth, sharing the hash tables and the marks of the
+// moves in progress and nothing else: each copies the
 // root position, the key history back to the last capture or pawn move, the
 // ordering tables and the previous best move when the search starts. The
 // main thread alone polls the input and the clock, reports the iterations
@@ -285,6 +307,7 @@ extern constinit thread_local int helperIndex;  // 0 on the main thread, 1 .. N 
 // search that input stops at once, a very small depth) never wakes them.
 void startHelpers();
 void wakeHelpers();
-uint64_t helperNodes();  // counted by the helpers so far, at most a poll interval behind each
-void stopHelpers();      // also adds the helpers' counts to the main thread's
-void publishNodes();     // a helper's poll
+void publishMainDepth(int depth);  // the main thread begins an iteration
+uint64_t helperNodes();            // counted by the helpers so far, at most a poll interval behind each
+void stopHelpers();                // also adds the helpers' counts to the main thread's
+void publishNodes();               // a helper's poll

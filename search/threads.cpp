@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -44,14 +45,12 @@ int helpersBusy = 0;                  // helpers still searching the current roo
 int activeHelpers = 0;
 bool helpersPending = false;  // the root is copied out, the helpers not yet woken
 
-// Half of the helpers begin one ply deeper than the main thread, so that
-// the threads do not all walk the same tree in step. Measured against two
-// other schemes (every helper in step with the main thread, and helpers
-// skipping depths in blocks of differing size and phase) in self-play at
-// four threads against one, this one scored best, though within the error
-// bars; the block scheme also sent the main thread into very long checking
-// lines now and then, by the hash moves of deeper searches.
-bool skipsDepth(int helper, int depth) { return depth == 1 && (helper & 1); }
+// The depth of the main thread's current iteration. A helper that finishes
+// an iteration goes on at the next depth, or at this one when the main thread
+// is deeper already: every thread searches the main thread's depth, or one
+// more while it waits, so the entries a helper leaves in the value table,
+// keyed by depth, are the ones the main thread probes.
+std::atomic<int> mainDepth{0};
 
 void copyRoot() {
   restorePosition(root.position);
@@ -71,8 +70,8 @@ void helperSearch() {
   const int side = sideToMove;
   const Bitboard checkers = checkersOf(kingSquare[side], side);
   iterationScore[0] = 0;
-  for (int depth = 1; depth <= iterationLimit && !stopFlag.load(std::memory_order_relaxed); ++depth) {
-    if (skipsDepth(helperIndex, depth)) continue;
+  for (int depth = 1; depth <= iterationLimit && !stopFlag.load(std::memory_order_relaxed);
+       depth = std::max(depth + 1, mainDepth.load(std::memory_order_relaxed))) {
     iterationDepth = depth;
     scoreDropped = 0;
     iterationScore[depth] = alphaBeta(checkers, side, depth, 0, -mateValue, mateValue, pvNode, noNullMove);
@@ -122,7 +121,9 @@ bool setSearchThreads(int count) {
 }
 
 void startHelpers() {
+  splitWork = activeHelpers > 0;
   if (!activeHelpers) return;
+  mainDepth.store(1, std::memory_order_relaxed);
   root.position = savePosition();
   const uint32_t index = historyIndex();
   const uint32_t first = index > halfMoveClock() ? index - halfMoveClock() : 0;
@@ -143,6 +144,10 @@ void wakeHelpers() {
     helpersBusy = activeHelpers;
   }
   helpersWake.notify_all();
+}
+
+void publishMainDepth(int depth) {
+  if (activeHelpers) mainDepth.store(depth, std::memory_order_relaxed);
 }
 
 uint64_t helperNodes() {

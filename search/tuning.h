@@ -39,3 +39,8 @@ constexpr int scoreRecoveryMargin = 20;
 // and skips the evaluation when it is lazyMargin below alpha: the
 // positional terms rarely reach that far.
 constexpr int lazyMargin = 200;
+
+// With helper threads, a node with at least splitMinDepth plies left puts
+// off the moves that another thread is searching there: below it a subtree
+// costs less than the look in the shared table.
+constexpr int splitMinDepth = 3;

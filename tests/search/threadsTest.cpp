@@ -96,20 +96,59 @@ TEST_F(Threads, ReportsAndCountsAreSumsOverTheThreads) {
 }
 
 // Input stops the main thread, which stops the helpers: the search returns
-// at once with a searched move. The time counts from the poll that saw the
-// input, since the polls before it take as long as the build is slow.
+// at once with a searched move, at four threads and at eight, more than the
+// machine may have free. The time counts from the poll that saw the input,
+// since the polls before it take as long as the build is slow; the bound is
+// far above a stop's few milliseconds, so that only a helper that does not
+// stop fails it.
 TEST_F(Threads, InputStopsEveryThread) {
-  searchHooks = {stopAfterPolls, nullptr, nullptr};
-  ASSERT_EQ(setupFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"), 1);
-  pollsLeft = 200;
-  Move move = searchTo(40);
-  auto took = std::chrono::steady_clock::now() - stoppedAt;
-  EXPECT_NE(move, 0u);
-  EXPECT_EQ(stopFlag.load(), 1) << "the main thread's own stop stays set";
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000);
-  const uint64_t after = tableChecksum();
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(tableChecksum(), after);
+  for (int threads : {4, 8}) {
+    ASSERT_TRUE(setSearchThreads(threads));
+    searchHooks = {stopAfterPolls, nullptr, nullptr};
+    ASSERT_EQ(setupFen("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"), 1);
+    pollsLeft = 200;
+    Move move = searchTo(40);
+    auto took = std::chrono::steady_clock::now() - stoppedAt;
+    EXPECT_NE(move, 0u) << threads;
+    EXPECT_EQ(stopFlag.load(), 1) << "the main thread's own stop stays set";
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 1000) << threads;
+    EXPECT_EQ(movesMarkedInProgress(), 0) << "a stopped search leaves its marks, " << threads;
+    const uint64_t after = tableChecksum();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(tableChecksum(), after) << threads;
+  }
+}
+
+// Every mark a search sets it takes away again, or later searches would put
+// off moves that nobody searches.
+TEST_F(Threads, SearchLeavesNoMoveMarkedInProgress) {
+  ASSERT_EQ(setupFen("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16"), 1);
+  searchTo(9);
+  EXPECT_EQ(movesMarkedInProgress(), 0);
+}
+
+// The table itself: a mark is seen until it is taken away, keys that share
+// a bucket keep apart, and a full bucket still takes a new mark.
+TEST(MovesInProgress, MarksAreSeenUntilEnded) {
+  const uint64_t bucket = 0x1230000000000000ull;
+  const uint64_t keys[] = {bucket | 0x11, bucket | 0x21, bucket | 0x31, bucket | 0x41, bucket | 0x51};
+  for (uint64_t key : keys) EXPECT_FALSE(moveInProgress(key));
+  for (int i = 0; i < 4; ++i) beginMove(keys[i]);
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(moveInProgress(keys[i])) << i;
+  EXPECT_FALSE(moveInProgress(keys[4]));
+  beginMove(keys[4]);  // the bucket is full: the new mark takes the first way
+  EXPECT_TRUE(moveInProgress(keys[4]));
+  EXPECT_FALSE(moveInProgress(keys[0]));
+  endMove(keys[2]);
+  EXPECT_FALSE(moveInProgress(keys[2]));
+  EXPECT_TRUE(moveInProgress(keys[1]));
+  endMove(keys[0]);  // evicted already: nothing else goes
+  EXPECT_EQ(movesMarkedInProgress(), 3);
+  for (uint64_t key : keys) endMove(key);
+  EXPECT_EQ(movesMarkedInProgress(), 0);
+  // A node's moves get keys of their own, none of them empty.
+  EXPECT_NE(moveProgressKey(0, 0), 0u);
+  EXPECT_NE(moveProgressKey(42, 0x1234), moveProgressKey(42, 0x1235));
 }
 
 }  // namespace
