@@ -23,6 +23,7 @@ export WINEPREFIX=$windows/wineprefix WINEDEBUG=-all
 # standard handles) outlive whoever started them: they start here, with no
 # pipe of a test, or a test would wait for the end of its engine's output
 # while a service holds it open.
+mkdir -p "$WINEPREFIX"
 wineserver -k 2>/dev/null || true
 wineserver -p </dev/null >/dev/null 2>&1
 trap 'wineserver -k 2>/dev/null || true' EXIT
