@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -47,6 +48,8 @@ bool retake = false;
 
 InputSource source = standardInputSource;
 bool started = false;
+std::thread reader;
+std::atomic<bool> readerAtEnd{false};
 InputPump pump = nullptr;
 
 void copyIn(uint64_t at, const void *bytes, size_t length) {
@@ -88,13 +91,28 @@ void readerThread(InputSource from) {
     if (got == 0) break;
     feedInput(chunk, got);
   }
+  readerAtEnd.store(true, std::memory_order_release);
   endInput();
+}
+
+// A reader that has met the end of its input is about to return: the exit
+// waits for it, so that its thread is gone before the program is (memcheck
+// counts a live thread's own memory as possibly lost). One still waiting in
+// a read, after quit, is left to the exit.
+void finishReader() {
+  if (!reader.joinable()) return;
+  if (readerAtEnd.load(std::memory_order_acquire))
+    reader.join();
+  else
+    reader.detach();
 }
 
 void startReader() {
   if (started) return;
   started = true;
-  if (source) std::thread(readerThread, source).detach();
+  if (!source) return;
+  reader = std::thread(readerThread, source);
+  std::atexit(finishReader);
 }
 
 }  // namespace
