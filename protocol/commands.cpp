@@ -310,12 +310,18 @@ int readCommand() {
   // so the engine ends as if told to quit.
   char *line = nextCommandLine();
   if (!line) return resultQuit;
-  // The first line chooses the protocol.
+  // The first line chooses the protocol. The default hash tables' pages are
+  // written from the first answer on, beside the main loop, not before it:
+  // the system holds a lock of the process's address space while it hands a
+  // page over, and start-up's own allocations and the input thread's would
+  // wait for it.
   if (firstLine && (firstLine = false, opensUciSession(line))) return uciSession(line);
   // One line is one command: a line too long for one is refused whole.
   if (commandLineTooLong()) {
     std::printf("UNKNOWN COMMAND: %s\n", line);
     return resultNone;
   }
-  return executeCommand(line);
+  const int result = executeCommand(line);
+  startTouchingHashTables();
+  return result;
 }

@@ -86,17 +86,20 @@ bool readInt64(const char *&cursor, int64_t &value);
 // ---------------------------------------------------------------------------
 // Threads and hash size, as the user gives them: the text's number is
 // carried out (null returned), or the old value is kept and the reason
-// returned, for the front end to show. A hash size between two allowed ones
-// takes the smaller.
+// returned, for the front end to show. A hash size that is not an allowed
+// one takes the largest allowed size below it, and what was taken is
+// returned to be shown too; *refused says which of the two a text is.
 const char *applyThreads(const char *text);
+const char *applyHash(const char *text, bool *refused);
 const char *applyHash(const char *text);
 // xboard's cores, the most the engine may use: no more threads than the
 // machine runs at once.
 const char *applyCores(const char *text);
-// Under xboard and on the command line: a refusal goes out as tellusererror.
 const char *applyLines(const char *text);     // 1 to maxLines
 const char *applySkill(const char *text);     // 0 to maxSkillLevel
 const char *applyOverhead(const char *text);  // 0 to maxOverheadMs
+// Under xboard and on the command line: a refusal goes out as tellusererror,
+// a hash size taken smaller than asked as telluser.
 void applySkillOrTell(const char *text);
 void applyOverheadOrTell(const char *text);
 void applyThreadsOrTell(const char *text);

@@ -22,7 +22,7 @@ int shownLength(const char *text) {
   return static_cast<int>(length < 40 ? length : 40);
 }
 
-char refusal[128];
+char refusal[192];
 
 }  // namespace
 
@@ -48,13 +48,27 @@ const char *applyCores(const char *text) {
   return refusal;
 }
 
-const char *applyHash(const char *text) {
+const char *applyHash(const char *text, bool *refused) {
   int mb = 0;
-  if (readNumber(text, mb) && setHashMb(mb)) return nullptr;
-  std::snprintf(refusal, sizeof refusal, "Bad hash size \"%.*s\": %d to %d MB (%d kept)", shownLength(text),
-                text, defaultHashMb, hashMbLimit(), hashMb());
+  const int taken = readNumber(text, mb) ? setHashMb(mb) : 0;
+  if (refused) *refused = taken <= 0;
+  if (taken > 0 && taken == mb) return nullptr;
+  if (taken > 0) {
+    std::snprintf(
+        refusal, sizeof refusal,
+        "Hash size \"%.*s\" rounded down to %d MB: the sizes are %d MB times a power of two, up to %d MB",
+        shownLength(text), text, taken, defaultHashMb, hashMbLimit());
+  } else if (taken == hashNoMemory) {
+    std::snprintf(refusal, sizeof refusal, "Hash size \"%.*s\" refused: no memory for %d MB (%d kept)",
+                  shownLength(text), text, allowedHashMb(mb), hashMb());
+  } else {
+    std::snprintf(refusal, sizeof refusal, "Bad hash size \"%.*s\": %d to %d MB (%d kept)", shownLength(text),
+                  text, defaultHashMb, hashMbLimit(), hashMb());
+  }
   return refusal;
 }
+
+const char *applyHash(const char *text) { return applyHash(text, nullptr); }
 
 void applyThreadsOrTell(const char *text) {
   if (const char *reason = applyThreads(text)) std::printf("tellusererror %s\n", reason);
@@ -65,7 +79,9 @@ void applyCoresOrTell(const char *text) {
 }
 
 void applyHashOrTell(const char *text) {
-  if (const char *reason = applyHash(text)) std::printf("tellusererror %s\n", reason);
+  bool refused = false;
+  if (const char *reason = applyHash(text, &refused))
+    std::printf("%s %s\n", refused ? "tellusererror" : "telluser", reason);
 }
 
 const char *applyLines(const char *text) {

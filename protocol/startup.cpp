@@ -75,7 +75,8 @@ void engineStartup(int argc, char **argv) {
   // instead, so the signal must not end the process.
   std::signal(SIGINT, SIG_IGN);
   initZobrist();
-  // valueHash and moveHash are static storage and therefore already zero.
+  // valueHash and moveHash are static storage and therefore already zero;
+  // their pages are written once the first command is answered.
   initSquareMask();
   initAttackTables();
   searchHooks = {pollSearchInput, printIteration, nullptr};

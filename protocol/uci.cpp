@@ -24,6 +24,8 @@ Next runCommand(char *line) {
   if (std::strcmp(word, "uci") == 0) {
     printIdentity();
   } else if (std::strcmp(word, "isready") == 0) {
+    // Ready means that a search would not wait for the tables.
+    waitForHashTables();
     uciPrint("readyok");
   } else if (std::strcmp(word, "ucinewgame") == 0) {
     // A new game owes nothing to the searches of the last one.
@@ -81,6 +83,7 @@ int uciSession(const char *firstLine) {
   char *line;
   while (nextUciCommand(line)) {
     if (runCommand(line) == Next::quit) break;
+    startTouchingHashTables();  // from the first answer on, as under xboard
   }
   return resultQuit;
 }

@@ -15,8 +15,8 @@ struct UciOption {
   int min, max;      // a spin's bounds, as listed
   // Carries out a value: a spin's text as given (the function reads the
   // number and keeps to the bounds), a check's as "true" or "false" once
-  // the table has refused anything else. Returns null, or the reason the
-  // value was refused.
+  // the table has refused anything else. Returns null, or the line to show:
+  // the reason the value was refused, or what was taken instead of it.
   const char *(*apply)(const char *value);
 };
 

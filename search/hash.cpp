@@ -2,13 +2,17 @@
 #include <windows.h>
 #else
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "search/search.h"
 
@@ -27,9 +31,8 @@ static_assert(sizeof(defaultValueEntries) + sizeof(defaultMoveEntries) == uint64
 // pages it misses the translation buffers too: the default tables are
 // 12,288 pages. The kernel is asked for huge pages for every table, the
 // static ones when the program loads. The advice only marks the range; no
-// page is touched, so a table stays out of memory until the search writes
-// it. Only the whole huge pages inside a table can be advised: all but its
-// ends.
+// page is touched by it. Only the whole huge pages inside a table can be
+// advised: all but its ends.
 constexpr uintptr_t hugePageBytes = uintptr_t{1} << 21;
 
 void adviseHugePages(uint64_t *entries, uint64_t slots) {
@@ -73,6 +76,16 @@ inline void storeWord(uint64_t &word, uint64_t value) {
 #endif
 }
 
+// Writes an empty word back over an empty one, and nothing over any other.
+inline void rewriteIfEmpty(uint64_t &word) {
+  uint64_t empty = 0;
+#ifdef __cpp_lib_atomic_ref
+  std::atomic_ref<uint64_t>(word).compare_exchange_strong(empty, 0, std::memory_order_relaxed);
+#else
+  __atomic_compare_exchange_n(&word, &empty, 0, false, __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+#endif
+}
+
 inline uint64_t readEntry(const HashTable &table, uint64_t key) {
   return loadWord(table.entries[key & table.slotMask]);
 }
@@ -82,22 +95,71 @@ inline void writeEntry(const HashTable &table, uint64_t key, uint64_t payload) {
 
 int currentMb = defaultHashMb;
 
-// A new size needs new tables: the default goes back to the static storage,
-// whose old entries are as valid as any other; a larger one is fresh zeroed
-// memory, which the system hands out untouched. False (and nothing changed)
-// when the memory cannot be had.
-bool resizeTable(HashTable &table, uint64_t *defaultEntries, uint64_t defaultSlots, uint64_t slots) {
-  if (table.slotMask + 1 == slots) return true;
-  uint64_t *entries = defaultEntries;
-  if (slots != defaultSlots) {
-    entries = static_cast<uint64_t *>(std::calloc(slots, sizeof(uint64_t)));
-    if (!entries) return false;
-    adviseHugePages(entries, slots);
+// A web page's engine lives in its module's one linear memory, which the
+// browser hands over as it grows, and may have no thread to spare: nothing
+// is written ahead there.
+#ifdef __EMSCRIPTEN__
+constexpr bool touchAhead = false;
+#else
+constexpr bool touchAhead = true;
+#endif
+
+constexpr uintptr_t pageBytes = 4096;
+constexpr uint64_t slotsPerHugePage = hugePageBytes / sizeof(uint64_t);
+
+// Set when the program ends while the start-up thread still writes.
+std::atomic<bool> abandonTouching{false};
+
+// Writes the first slot of every page that holds a slot of one share of a
+// table: the write is what makes the system hand the page over. It is an
+// exchange of zero for zero, which changes no entry (the start-up thread's
+// writes may meet a search that has begun beside it) but is a write all the
+// same. The shares are runs of whole huge pages' worth of slots, so that two
+// threads seldom wait on the same page.
+void touchShare(const HashTable &table, int share, int shares) {
+  const uint64_t slots = table.slotMask + 1;
+  const uint64_t runs = (slots + slotsPerHugePage - 1) / slotsPerHugePage;
+  const uint64_t first = runs * uint64_t(share) / uint64_t(shares) * slotsPerHugePage;
+  const uint64_t last = std::min(slots, runs * uint64_t(share + 1) / uint64_t(shares) * slotsPerHugePage);
+  uint64_t *entry = table.entries + first;
+  uint64_t *const end = table.entries + last;
+  while (entry < end && !abandonTouching.load(std::memory_order_relaxed)) {
+    rewriteIfEmpty(*entry);
+    entry = reinterpret_cast<uint64_t *>((reinterpret_cast<uintptr_t>(entry) | (pageBytes - 1)) + 1);
   }
-  if (table.entries != defaultEntries) std::free(table.entries);
-  table = {entries, slots - 1};
-  return true;
 }
+
+void touchBoth(int share, int shares) {
+  touchShare(valueHash, share, shares);
+  touchShare(moveHash, share, shares);
+}
+
+// The calling thread and one more for each helper of the search share the
+// work, each thread its own share of both tables.
+void touchInParallel() {
+  const int shares = searchThreads();
+  std::thread others[maxSearchThreads];
+  for (int share = 1; share < shares; ++share) {
+    try {
+      others[share] = std::thread(touchBoth, share, shares);
+    } catch (const std::system_error &) {
+      touchBoth(share, shares);  // no thread to be had: the work is only slower
+    }
+  }
+  touchBoth(0, shares);
+  for (int share = 1; share < shares; ++share)
+    if (others[share].joinable()) others[share].join();
+}
+
+std::thread startupToucher;
+// Declared after the thread, so that it is destroyed first: a program that
+// ends at once does not wait for the whole table.
+struct StartupToucherEnd {
+  ~StartupToucherEnd() {
+    abandonTouching.store(true, std::memory_order_relaxed);
+    waitForHashTables();
+  }
+} startupToucherEnd;
 
 }  // namespace
 
@@ -135,16 +197,23 @@ Move probeMove(uint64_t key) {
 
 void storeMove(uint64_t key, Move move) { writeEntry(moveHash, key, move); }
 
+// Half of the machine's memory, and half of what the process itself may
+// have when it runs under a limit on its address space or its data: a size
+// is had in full when it is set.
 int hashMbLimit() {
   static const int limit = [] {
 #ifdef _WIN32
     MEMORYSTATUSEX status = {};
     status.dwLength = sizeof status;
-    const uint64_t halfMemoryMb = GlobalMemoryStatusEx(&status) ? uint64_t(status.ullTotalPhys) >> 21 : 0;
+    uint64_t halfMemoryMb = GlobalMemoryStatusEx(&status) ? uint64_t(status.ullTotalPhys) >> 21 : 0;
 #else
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
-    const uint64_t halfMemoryMb =
-        pages > 0 && pageSize > 0 ? (uint64_t(pages) * uint64_t(pageSize)) >> 21 : 0;
+    uint64_t halfMemoryMb = pages > 0 && pageSize > 0 ? (uint64_t(pages) * uint64_t(pageSize)) >> 21 : 0;
+    for (int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+      rlimit processLimit{};
+      if (getrlimit(resource, &processLimit) == 0 && processLimit.rlim_cur != RLIM_INFINITY)
+        halfMemoryMb = std::min<uint64_t>(halfMemoryMb, uint64_t(processLimit.rlim_cur) >> 21);
+    }
 #endif
     int mb = defaultHashMb;
     while (mb <= INT_MAX / 2 && uint64_t(mb) * 2 <= halfMemoryMb) mb *= 2;
@@ -162,22 +231,44 @@ int allowedHashMb(int requestedMb) {
   return mb;
 }
 
+// A new size needs new tables: the default goes back to the static storage,
+// whose old entries are as valid as any other; a larger one is fresh zeroed
+// memory. Both new tables are had before the old ones go, and their pages
+// are written only after that, so that the old and the new are never in
+// memory together.
 int setHashMb(int requestedMb) {
   const int mb = allowedHashMb(requestedMb);
   if (!mb) return 0;
+  if (mb == currentMb) return mb;
+  waitForHashTables();
   const uint64_t factor = uint64_t(mb / defaultHashMb);
-  // The value table first: if the move table cannot grow with it, it goes
-  // back, so the two always keep their one-to-two proportion.
-  if (!resizeTable(valueHash, defaultValueEntries, valueHashSize, valueHashSize * factor)) return 0;
-  if (!resizeTable(moveHash, defaultMoveEntries, moveHashSize, moveHashSize * factor)) {
-    resizeTable(valueHash, defaultValueEntries, valueHashSize, (moveHash.slotMask + 1) / 2);
-    return 0;
+  HashTable value = {defaultValueEntries, valueHashSize - 1}, move = {defaultMoveEntries, moveHashSize - 1};
+  if (factor > 1) {
+    value = {static_cast<uint64_t *>(std::calloc(valueHashSize * factor, sizeof(uint64_t))),
+             valueHashSize * factor - 1};
+    move = {static_cast<uint64_t *>(std::calloc(moveHashSize * factor, sizeof(uint64_t))),
+            moveHashSize * factor - 1};
+    if (!value.entries || !move.entries) {
+      std::free(value.entries);
+      std::free(move.entries);
+      return hashNoMemory;
+    }
+    adviseHugePages(value.entries, value.slotMask + 1);
+    adviseHugePages(move.entries, move.slotMask + 1);
   }
+  if (valueHash.entries != defaultValueEntries) {
+    std::free(valueHash.entries);
+    std::free(moveHash.entries);
+  }
+  valueHash = value;
+  moveHash = move;
   currentMb = mb;
+  if (factor > 1 && touchAhead) touchInParallel();
   return mb;
 }
 
 void clearHashTables() {
+  waitForHashTables();
   std::memset(valueHash.entries, 0, (valueHash.slotMask + 1) * sizeof(uint64_t));
   std::memset(moveHash.entries, 0, (moveHash.slotMask + 1) * sizeof(uint64_t));
 }
@@ -187,4 +278,20 @@ int moveHashPerMille() {
   int used = 0;
   for (uint64_t slot = 0; slot < 1000; ++slot) used += loadWord(moveHash.entries[slot]) != 0;
   return used;
+}
+
+void startTouchingHashTables() {
+  // A new size set before it has had its pages written already.
+  static bool started = false;
+  if (!touchAhead || started || valueHash.entries != defaultValueEntries) return;
+  started = true;
+  try {
+    startupToucher = std::thread(touchBoth, 0, 1);
+  } catch (const std::system_error &) {
+    // Without the thread the pages come as the search writes them.
+  }
+}
+
+void waitForHashTables() {
+  if (startupToucher.joinable()) startupToucher.join();
 }

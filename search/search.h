@@ -31,20 +31,39 @@ constexpr uint64_t valueHashSize = 1ull << 21;  // slots at the default size
 constexpr uint64_t moveHashSize = 1ull << 22;
 
 // The size of both tables together, in MiB. The default pair (16 MiB and
-// 32 MiB) is static storage, zero at load and untouched until a search
-// writes it; the allowed sizes are the default doubled any number of times,
-// up to the largest that leaves half of the machine's memory free.
+// 32 MiB) is static storage, zero at load; the allowed sizes are the default
+// doubled any number of times, up to the largest that leaves half of the
+// machine's memory free (and half of what the process may have, under a
+// limit).
+//
+// The system hands a table's page over at its first write, and slowly: a
+// huge page is zeroed then, and in a virtual machine the host may have to
+// find the memory too (for the default pair, from a few to hundreds of
+// milliseconds). A search that met that cost would lose its time to it, so
+// every page is written ahead of the search: a new size's tables when the
+// size is set, by as many threads as search, and the default pair by a
+// thread of its own that the engine starts at start-up.
 constexpr int defaultHashMb = 48;
 int hashMbLimit();
 int hashMb();  // the size in use
 // The largest allowed size that fits in the request, or 0 when the request
 // is below the default.
 int allowedHashMb(int requestedMb);
-// Takes both tables to allowedHashMb(requestedMb) at once; returns the new
-// size, or 0 (and nothing changes) when the request is refused or the memory
-// cannot be had. The size they have already clears nothing. Only between
+// Takes both tables to allowedHashMb(requestedMb) at once and writes their
+// pages; returns the new size, 0 when the request is refused, or
+// hashNoMemory when the memory cannot be had (in both cases nothing
+// changes). The size they have already clears nothing. Only between
 // searches.
+constexpr int hashNoMemory = -1;
 int setHashMb(int requestedMb);
+// The default pair's pages written on a thread of their own (once, and only
+// while the default pair is in use). A new size and a clearing wait for it
+// (waitForHashTables), and so does the protocol's question whether the
+// engine is ready; a search that starts before it has finished runs beside
+// it, since its writes change no entry, and waits only for the pages it
+// reaches first. Without the call, the pages come as the search writes them.
+void startTouchingHashTables();
+void waitForHashTables();
 
 // Empties both tables (every slot as at load). Only between searches.
 void clearHashTables();

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <vector>
 
 #include "board/board.h"
 #include "search/search.h"
@@ -31,6 +35,37 @@ TEST_F(HashSize, RefusedRequestsChangeNothing) {
   EXPECT_EQ(hashMb(), 96);
   EXPECT_EQ(valueHash.entries, value.entries);
   EXPECT_EQ(moveHash.entries, move.entries);
+}
+
+// Pages of the table that are not in memory.
+uint64_t pagesMissing(const HashTable &table) {
+  const uintptr_t pageSize = static_cast<uintptr_t>(sysconf(_SC_PAGE_SIZE));
+  const uintptr_t begin = reinterpret_cast<uintptr_t>(table.entries) & ~(pageSize - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(table.entries + table.slotMask + 1);
+  std::vector<unsigned char> resident((end - begin + pageSize - 1) / pageSize);
+  if (mincore(reinterpret_cast<void *>(begin), end - begin, resident.data()) != 0) return resident.size();
+  uint64_t missing = 0;
+  for (unsigned char page : resident) missing += !(page & 1);
+  return missing;
+}
+
+// A new size's pages are all in memory once it is set, however many threads
+// shared the writing, and its slots are all empty.
+TEST_F(HashSize, NewSizesAreInMemoryAndEmpty) {
+  struct Case {
+    int threads, mb;
+  } cases[] = {{1, 96}, {3, 192}, {4, 96}};
+  for (const Case &c : cases) {
+    ASSERT_TRUE(setSearchThreads(c.threads));
+    ASSERT_EQ(setHashMb(c.mb), c.mb);
+    for (const HashTable *table : {&valueHash, &moveHash}) {
+      EXPECT_EQ(pagesMissing(*table), 0u) << c.threads << " threads, " << c.mb << " MB";
+      uint64_t used = 0;
+      for (uint64_t slot = 0; slot <= table->slotMask; ++slot) used += table->entries[slot] != 0;
+      EXPECT_EQ(used, 0u) << c.threads << " threads, " << c.mb << " MB";
+    }
+  }
+  EXPECT_TRUE(setSearchThreads(1));
 }
 
 // At each size the two tables keep the default's proportion, and a key's

@@ -33,6 +33,7 @@ class EngineSession {
   void closeInput();
   int wait(int timeoutMs);  // exit status as in EngineRun
   const std::string &out() const { return out_; }
+  int pid() const { return pid_; }
   std::string err();
 
  private:
