@@ -24,6 +24,20 @@ int shownLength(const char *text) {
 
 char refusal[192];
 
+// A whole number from low to high goes into the setting; anything else is
+// refused in words that name the setting and keep its value.
+const char *applyInRange(const char *text, int low, int high, int &setting, const char *what,
+                         const char *unit = "") {
+  int value = 0;
+  if (readNumber(text, value) && value >= low && value <= high) {
+    setting = value;
+    return nullptr;
+  }
+  std::snprintf(refusal, sizeof refusal, "Bad %s \"%.*s\": %d to %d%s (%d kept)", what, shownLength(text),
+                text, low, high, unit, setting);
+  return refusal;
+}
+
 }  // namespace
 
 const char *applyThreads(const char *text) {
@@ -85,37 +99,17 @@ void applyHashOrTell(const char *text) {
 }
 
 const char *applyLines(const char *text) {
-  int lines = 0;
-  if (readNumber(text, lines) && lines >= 1 && lines <= maxLines) {
-    linesSetting = lines;
-    return nullptr;
-  }
-  std::snprintf(refusal, sizeof refusal, "Bad line count \"%.*s\": 1 to %d (%d kept)", shownLength(text),
-                text, maxLines, linesSetting);
-  return refusal;
+  return applyInRange(text, 1, maxLines, linesSetting, "line count");
 }
 
 const char *applySkill(const char *text) {
-  int level = 0;
-  if (readNumber(text, level) && level >= 0 && level <= maxSkillLevel) {
-    skillSetting = level;
-    return nullptr;
-  }
-  std::snprintf(refusal, sizeof refusal, "Bad skill level \"%.*s\": 0 to %d (%d kept)", shownLength(text),
-                text, maxSkillLevel, skillSetting);
-  return refusal;
+  return applyInRange(text, 0, maxSkillLevel, skillSetting, "skill level");
 }
 
 const char *applyOverhead(const char *text) {
-  int ms = 0;
-  if (readNumber(text, ms) && ms >= 0 && ms <= maxOverheadMs) {
-    moveOverheadMs = ms;
-    overheadGiven = true;
-    return nullptr;
-  }
-  std::snprintf(refusal, sizeof refusal, "Bad move overhead \"%.*s\": 0 to %d ms (%d kept)",
-                shownLength(text), text, maxOverheadMs, moveOverheadMs);
-  return refusal;
+  const char *reason = applyInRange(text, 0, maxOverheadMs, moveOverheadMs, "move overhead", " ms");
+  if (!reason) overheadGiven = true;
+  return reason;
 }
 
 void applySkillOrTell(const char *text) {

@@ -66,4 +66,6 @@ bool uciGo(char *cursor);
 // keeps every other line for after the search.
 int uciPoll();
 void uciIterationDone(const IterationReport &report);
+// The legal move of the side to move whose UCI text is exactly the text, or 0.
+Move legalUciMove(const char *text);
 void uciRootMoveStarted(Move move, int number);

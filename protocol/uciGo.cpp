@@ -35,18 +35,6 @@ bool readNumber(const char *word, int64_t &value) {
   return true;
 }
 
-// The legal move of the side to move that the coordinate text names, or 0.
-Move legalRootMove(const char *text) {
-  const int side = sideToMove;
-  generateMoves(checkersOf(kingSquare[side], side), side, 0);
-  char written[6];
-  for (int i = 0; i < moveCount[0]; ++i) {
-    formatMove(moveLists[0][i], written);
-    if (std::strcmp(written, text) == 0) return moveLists[0][i];
-  }
-  return 0;
-}
-
 bool isGoKeyword(const char *word) {
   static const char *const keywords[] = {"wtime", "btime",    "winc",     "binc",   "movestogo",   "depth",
                                          "nodes", "movetime", "infinite", "ponder", "searchmoves", "mate"};
@@ -100,7 +88,7 @@ GoCommand readGo(char *cursor) {
         char *move = nextWord(cursor);
         if (!move) break;
         bool listed = false;
-        Move legal = legalRootMove(move);
+        Move legal = legalUciMove(move);
         for (int i = 0; i < limits.searchMoveCount; ++i) listed |= limits.searchMoves[i] == legal;
         if (!legal)
           uciPrint("info string go: searchmoves %s is not a legal move here, left out", move);

@@ -76,21 +76,6 @@ int playBookMove(char *text, int side, Move *slot) {
   return playGameMove(*slot);
 }
 
-// The legal move whose coordinate form is exactly the text (so a promotion
-// needs its letter, and castling is the king's move).
-Move legalUciMove(const char *text) {
-  size_t length = std::strlen(text);
-  if (length != 4 && length != 5) return 0;
-  int side = sideToMove;
-  generateMoves(checkersOf(kingSquare[side], side), side, 0);
-  char formatted[6];
-  for (int i = 0; i < moveCount[0]; ++i) {
-    formatMove(moveLists[0][i], formatted);
-    if (std::strcmp(formatted, text) == 0) return moveLists[0][i];
-  }
-  return 0;
-}
-
 bool setUpBase(const char *base) {
   if (std::strcmp(base, "startpos") == 0) {
     setupFen(startFen);
@@ -143,6 +128,21 @@ bool readPosition(char *cursor, char *base, char *moves) {
 }
 
 }  // namespace
+
+// The legal move whose coordinate form is exactly the text (so a promotion
+// needs its letter, and castling is the king's move).
+Move legalUciMove(const char *text) {
+  size_t length = std::strlen(text);
+  if (length != 4 && length != 5) return 0;
+  int side = sideToMove;
+  generateMoves(checkersOf(kingSquare[side], side), side, 0);
+  char formatted[6];
+  for (int i = 0; i < moveCount[0]; ++i) {
+    formatMove(moveLists[0][i], formatted);
+    if (std::strcmp(formatted, text) == 0) return moveLists[0][i];
+  }
+  return 0;
+}
 
 void keepLoadedBook() {
   std::memcpy(loadedLineSide, bookLineSide, sizeof loadedLineSide);
