@@ -64,10 +64,12 @@ constexpr int defaultDepth = 8;
 // Time to depth, summed over the positions that reached each depth.
 uint64_t depthMillis[maxPly];
 int depthPositions[maxPly];
+uint64_t positionMillis;  // of the current position, to its last depth
 
 void noteIteration(const IterationReport &report) {
   depthMillis[report.depth] += report.elapsedMs;
   ++depthPositions[report.depth];
+  positionMillis = report.elapsedMs;
 }
 
 }  // namespace
@@ -77,7 +79,8 @@ void noteIteration(const IterationReport &report) {
 // (no output, no book, no clock) and prints the node counts. The total is the
 // engine's bench signature: any change to it is a change of behaviour. With
 // -threads (the node counts of more than one thread vary from run to run) it
-// also prints the time to reach each depth.
+// also prints each position's time to its last depth and the time to reach
+// each depth.
 int main(int argc, char **argv) {
   int depth = defaultDepth, threads = 0;
   for (int i = 1; i < argc; ++i) {
@@ -106,10 +109,15 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "bench position %d refused: %s\n", index, fen);
       return 1;
     }
+    positionMillis = 0;
     findMove(limits);
     uint64_t nodes = nodeCount + quiesceCount;
     total += nodes;
-    std::printf("%2d %12llu  %s\n", index, static_cast<unsigned long long>(nodes), fen);
+    if (threads)
+      std::printf("%2d %12llu %8llu ms  %s\n", index, static_cast<unsigned long long>(nodes),
+                  static_cast<unsigned long long>(positionMillis), fen);
+    else
+      std::printf("%2d %12llu  %s\n", index, static_cast<unsigned long long>(nodes), fen);
   }
   uint64_t elapsed = nowMillis() - start;
   if (threads) {
