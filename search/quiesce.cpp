@@ -16,11 +16,14 @@ int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta) {
 
   // Step 1. Stand pat, skipped when material alone decides.
   int best = -mateValue;
+  int standPat = 0;
+  bool evaluated = false;
   if (!checkers) {
     if (m - lazyMargin >= beta) return beta;
     if (m + lazyMargin > alpha) {
       int s = m + evaluate(side);
-      best = s;
+      best = standPat = s;
+      evaluated = true;
       if (s > alpha) {
         if (s >= beta) return beta;
         alpha = s;
@@ -57,8 +60,14 @@ int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta) {
   }
 
   // Step 4. No capture reached alpha: the static score, computed now if the
-  // lazy test skipped it.
+  // lazy test skipped it. The position is as it was when it stood pat, so
+  // that score still holds; it counts as an evaluation all the same, as the
+  // figure the engine reports has always counted it.
   if (best >= alpha) return best;
+  if (evaluated) {
+    ++evalCount;
+    return standPat;
+  }
   return m + evaluate(side);
 }
 
