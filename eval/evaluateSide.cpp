@@ -29,6 +29,23 @@ inline int pawnWeight(int side, int square, Bitboard occupancy, Bitboard ownPawn
   return w;
 }
 
+// The bonuses of pawnRankTable summed over a set of pawns ranked from their
+// own side: 1 on the third rank, and from the fourth rank on 8 doubled once
+// more on each rank. With each rank's count in its own byte, one
+// multiplication adds up the fourth to the eighth rank's counts, each
+// doubled as often as its rank lies above the fourth, in the top byte: no
+// byte of the product passes 8 * 31, so none carries into the next.
+static_assert(pawnRankTable[0] == 0 && pawnRankTable[1] == 0 && pawnRankTable[2] == 1);
+static_assert(pawnRankTable[3] == 8 && pawnRankTable[4] == 16 && pawnRankTable[5] == 32 &&
+              pawnRankTable[6] == 64 && pawnRankTable[7] == 128);
+inline int rankBonusSum(Bitboard pawns) {
+  Bitboard counts = pawns - ((pawns >> 1) & 0x5555555555555555ull);
+  counts = (counts & 0x3333333333333333ull) + ((counts >> 2) & 0x3333333333333333ull);
+  counts = (counts + (counts >> 4)) & 0x0f0f0f0f0f0f0f0full;
+  constexpr Bitboard doublings = 0x0000000102040810ull;  // 16, 8, 4, 2, 1 in bytes 0-4
+  return popCount(pawns & 0x0000000000ff0000ull) + 8 * static_cast<int>((counts * doublings) >> 56);
+}
+
 constexpr Bitboard notAFile = ~aFileSquares;
 constexpr Bitboard notHFile = ~(aFileSquares << 7);
 
@@ -67,12 +84,9 @@ int pawnTerms(int side, Bitboard own, Bitboard enemy, Bitboard pinned, Bitboard 
   }
   guarded |= ((ownPawns << 1) & notAFile) | ((ownPawns >> 1) & notHFile);
 
-  int score = 0;
-  // The rank bonuses (pawnRankBonus) rank by rank, Black's pawns seen from
-  // their side by reversing the ranks.
-  const Bitboard relativePawns = side == 0 ? ownPawns : __builtin_bswap64(ownPawns);
-  for (int rank = 0; rank < 8; ++rank)
-    score += pawnRankTable[rank] * popCount(relativePawns & (Bitboard{0xff} << (8 * rank)));
+  // The rank bonuses (pawnRankBonus), Black's pawns seen from their side by
+  // reversing the ranks.
+  int score = rankBonusSum(side == 0 ? ownPawns : __builtin_bswap64(ownPawns));
   score += kingZoneWeight *
            (popCount(westCaptures & occupancy & kingZone) + popCount(eastCaptures & occupancy & kingZone));
   score += 4 * (popCount(freeWest & ownPawns) + popCount(freeEast & ownPawns));
