@@ -237,6 +237,11 @@ inline uint64_t fullKey(int side) { return positionKey ^ zobristTable[flagsKeyIn
 
 extern Bitboard diagMask[64];      // a1-h8 direction, the square included
 extern Bitboard antiDiagMask[64];  // h1-a8 direction, the square included
+// The lines through the square, the square included: its rank and file, and
+// its two diagonals (the squares a rook, or a bishop, reaches on an empty
+// board, and the square).
+extern Bitboard straightLines[64];
+extern Bitboard diagonalLines[64];
 extern const int32_t knightOffsets[8];
 extern const int32_t kingOffsets[8];
 extern Bitboard knightTargets[64];
@@ -335,7 +340,7 @@ Bitboard diagRay(int sq, Bitboard occ, int mode);
 Bitboard antiDiagRay(int sq, Bitboard occ, int mode);
 
 // The start-up sequence of the attack tables: pawn tables cleared, diagonal
-// masks, castleKeepMask, leaper tables cleared, the line tables, the
+// masks and the lines through each square, castleKeepMask, leaper tables cleared, the line tables, the
 // one-lookup slider tables and the squares between, knight and king targets, pawn tables White then Black.
 void initAttackTables();
 void initWeightTables();  // knightCentreBonus and kingCentreBonus

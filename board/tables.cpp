@@ -9,6 +9,8 @@ Bitboard fillUpAttacks[64][8];
 Bitboard betweenSquares[64][64];
 Bitboard diagMask[64];
 Bitboard antiDiagMask[64];
+Bitboard straightLines[64];
+Bitboard diagonalLines[64];
 const int32_t knightOffsets[8] = {-17, -10, 6, 15, 17, 10, -6, -15};
 const int32_t kingOffsets[8] = {-9, -1, 7, 8, 9, 1, -7, -8};
 Bitboard knightTargets[64];
@@ -144,6 +146,10 @@ void initAttackTables() {
   std::memset(pawnGuardZone, 0, sizeof pawnGuardZone);
   for (int sq = 0; sq < 64; ++sq) diagMask[sq] = diagRay(sq, 0, 0) | squareMask[sq];
   for (int sq = 0; sq < 64; ++sq) antiDiagMask[sq] = antiDiagRay(sq, 0, 0) | squareMask[sq];
+  for (int sq = 0; sq < 64; ++sq) {
+    straightLines[sq] = (Bitboard{0xff} << (sq & 0x38)) | (aFileSquares << (sq & 7));
+    diagonalLines[sq] = diagMask[sq] | antiDiagMask[sq];
+  }
   initCastleKeepMask();
   std::memset(kingTargets, 0, sizeof kingTargets);
   std::memset(knightTargets, 0, sizeof knightTargets);

@@ -27,10 +27,8 @@ Bitboard checkersOf(int sq, int side) {
 // piece between them if that piece is the king's own.
 Bitboard pinnedSet(int kingSq, int attackingSide) {
   const Bitboard occ = sideSets[0] | sideSets[1];
-  const Bitboard straightLines = (Bitboard{0xff} << (kingSq & 0x38)) | (aFileSquares << (kingSq & 7));
-  const Bitboard diagonalLines = diagMask[kingSq] | antiDiagMask[kingSq];
-  Bitboard pinners = ((straightLines & (pieceSets[rook] | pieceSets[queen])) |
-                      (diagonalLines & (pieceSets[bishop] | pieceSets[queen]))) &
+  Bitboard pinners = ((straightLines[kingSq] & (pieceSets[rook] | pieceSets[queen])) |
+                      (diagonalLines[kingSq] & (pieceSets[bishop] | pieceSets[queen]))) &
                      sideSets[attackingSide];
   Bitboard result = 0;
   while (pinners) {

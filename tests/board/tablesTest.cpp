@@ -112,6 +112,18 @@ TEST(LineTable, BetweenSquares) {
     for (int b = 0; b < 64; ++b) ASSERT_EQ(betweenSquares[a][b], betweenSquares[b][a]) << a << " " << b;
 }
 
+// The lines through a square are what a rook and a bishop reach from it on
+// an empty board, with the square itself.
+TEST(LineTable, LinesThroughEachSquare) {
+  EXPECT_EQ(straightLines[sq("a1")], 0x01010101010101ffull);
+  EXPECT_EQ(diagonalLines[sq("d4")],
+            squares({"a1", "b2", "c3", "d4", "e5", "f6", "g7", "h8", "a7", "b6", "c5", "e3", "f2", "g1"}));
+  for (int s = 0; s < 64; ++s) {
+    ASSERT_EQ(straightLines[s], rankAttacks(s, 0) | fileAttacks(s, 0) | squareMask[s]) << s;
+    ASSERT_EQ(diagonalLines[s], diagAttacks(s, 0) | antiDiagAttacks(s, 0) | squareMask[s]) << s;
+  }
+}
+
 TEST(LeaperAndPawnTables, Examples) {
   struct Case {
     const char *what;
