@@ -31,16 +31,18 @@ inline int pieceCodeAt(int sq) {
   return enPassantPawn;
 }
 
-// Captures first, each with its victim's code, then the quiet moves.
+// Captures first, each with its victim's code, then the quiet moves. The
+// fields that all of them share are put together once.
 inline void appendTargets(int from, int piece, int side, Bitboard captures, Bitboard quiets, Move *list,
                           int &count, int promotion = noPiece) {
+  const Move shared = moveWord(from, 0, piece, side, noPiece, promotion);
   while (captures) {
     int t = popLowestBit(captures);
-    list[count++] = moveWord(from, t, piece, side, pieceCodeAt(t), promotion);
+    list[count++] = shared | moveWord(0, t, noPiece, 0, pieceCodeAt(t));
   }
   while (quiets) {
     int t = popLowestBit(quiets);
-    list[count++] = moveWord(from, t, piece, side, noPiece, promotion);
+    list[count++] = shared | moveWord(0, t, noPiece, 0);
   }
 }
 
