@@ -82,7 +82,8 @@ inline void makeMove(Move move, int side) {
   int captured = moveCaptured(move);
   uint32_t flags = stateFlags & castleRightsMask;
 
-  Bitboard fromTo = squareMask[from] ^ squareMask[to];
+  // Shifts, as in unmakeMove: here they cost less than loads from squareMask.
+  const Bitboard fromTo = (Bitboard{1} << from) ^ (Bitboard{1} << to);
   pieceSets[piece] ^= fromTo;
   sideSets[side] ^= fromTo;
   moveCounters += oneMoveCounters;
@@ -96,7 +97,7 @@ inline void makeMove(Move move, int side) {
       victim = pawn;
     }
     if (captured == rook && (flags & castleRightsMask)) flags &= castleKeepMask[to];
-    Bitboard m = squareMask[victimSquare];
+    const Bitboard m = Bitboard{1} << victimSquare;
     sideSets[side ^ 1] ^= m;
     pieceSets[victim] ^= m;
     moveCounters &= historyIndexMask;
