@@ -65,7 +65,7 @@ inline Bitboard fillBehind(int side, Bitboard set) {
 // one by one. A pawn with no enemy pawn ahead on its file counts 33 less
 // without an own pawn beside it or diagonally behind it, and a passed pawn
 // counts its weight twice.
-int pawnTerms(int side, Bitboard own, Bitboard enemy, Bitboard pinned, Bitboard kingZone) {
+inline int pawnTerms(int side, Bitboard own, Bitboard enemy, Bitboard pinned, Bitboard kingZone) {
   const Bitboard occupancy = own | enemy;
   const Bitboard ownPawns = own & pieceSets[pawn];
   const Bitboard enemyPawns = enemy & pieceSets[pawn];
@@ -118,9 +118,10 @@ int pinLineMobility(int code, int relation, int square, Bitboard occupancy) {
   return mobility;
 }
 
-}  // namespace
-
-int evaluateSide(int side, int &pieceUnits) {
+// The side is a constant of each form, which settles every test of it
+// when the program is built.
+template <int side>
+int evaluateSideOf(int &pieceUnits) {
   const int enemySide = side ^ 1;
   const Bitboard own = sideSets[side];
   const Bitboard enemy = sideSets[enemySide];
@@ -200,4 +201,10 @@ int evaluateSide(int side, int &pieceUnits) {
   // A single minor piece without pawns cannot win.
   if (pieceUnits == 1 && !(own & pieceSets[pawn])) return lonePieceScore;
   return score;
+}
+
+}  // namespace
+
+int evaluateSide(int side, int &pieceUnits) {
+  return side == 0 ? evaluateSideOf<0>(pieceUnits) : evaluateSideOf<1>(pieceUnits);
 }
