@@ -23,21 +23,6 @@ Bitboard checkersOf(int sq, int side) {
   return found & sideSets[side ^ 1];
 }
 
-// A slider of the attacking side on a line through the king pins the one
-// piece between them if that piece is the king's own.
-Bitboard pinnedSet(int kingSq, int attackingSide) {
-  const Bitboard occ = sideSets[0] | sideSets[1];
-  Bitboard pinners = ((straightLines[kingSq] & (pieceSets[rook] | pieceSets[queen])) |
-                      (diagonalLines[kingSq] & (pieceSets[bishop] | pieceSets[queen]))) &
-                     sideSets[attackingSide];
-  Bitboard result = 0;
-  while (pinners) {
-    const Bitboard between = betweenSquares[kingSq][popLowestBit(pinners)] & occ;
-    if (between && !(between & (between - 1))) result |= between;
-  }
-  return result & sideSets[attackingSide ^ 1];
-}
-
 // The relation codes sit above the piece-code bits: bit 1 of a slider's code
 // marks rank-and-file movement, bit 0 diagonal movement, so one mask test
 // per line decides whether the pinned piece can move along it.

@@ -177,9 +177,23 @@ constexpr int sameDiag = 32;      // a1-h8 direction
 constexpr int sameAntiDiag = 64;  // h1-a8 direction
 
 int lineRelation(int a, int b);
-int isAttacked(int sq, int side);                   // 1 when a piece of side ^ 1 attacks sq
-Bitboard checkersOf(int sq, int side);              // pieces of side ^ 1 (no king) attacking sq
-Bitboard pinnedSet(int kingSq, int attackingSide);  // pieces of attackingSide ^ 1 pinned to kingSq
+int isAttacked(int sq, int side);       // 1 when a piece of side ^ 1 attacks sq
+Bitboard checkersOf(int sq, int side);  // pieces of side ^ 1 (no king) attacking sq
+// Pieces of attackingSide ^ 1 pinned to kingSq: a slider of the attacking
+// side on a line through the king pins the one piece between them if that
+// piece is the king's own. Inline: the evaluation asks for it for both sides.
+inline Bitboard pinnedSet(int kingSq, int attackingSide) {
+  const Bitboard occ = sideSets[0] | sideSets[1];
+  Bitboard pinners = ((straightLines[kingSq] & (pieceSets[rook] | pieceSets[queen])) |
+                      (diagonalLines[kingSq] & (pieceSets[bishop] | pieceSets[queen]))) &
+                     sideSets[attackingSide];
+  Bitboard result = 0;
+  while (pinners) {
+    const Bitboard between = betweenSquares[kingSq][popLowestBit(pinners)] & occ;
+    if (between && !(between & (between - 1))) result |= between;
+  }
+  return result & sideSets[attackingSide ^ 1];
+}
 
 // The pin-line lookup that a pinned bishop, rook or queen (code) may move
 // along, given its relation to its own king; null when it cannot move.
