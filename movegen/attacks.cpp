@@ -14,15 +14,6 @@ int lineRelation(int a, int b) {
 
 int isAttacked(int sq, int side) { return squareAttacked(sq, side) ? 1 : 0; }
 
-Bitboard checkersOf(int sq, int side) {
-  Bitboard occ = sideSets[0] | sideSets[1];
-  Bitboard found = bishopAttacks(sq, occ) & (pieceSets[bishop] | pieceSets[queen]);
-  found |= rookAttacks(sq, occ) & (pieceSets[rook] | pieceSets[queen]);
-  found |= pawnCaptureTargets[side][sq] & pieceSets[pawn];
-  found |= knightTargets[sq] & pieceSets[knight];
-  return found & sideSets[side ^ 1];
-}
-
 // The relation codes sit above the piece-code bits: bit 1 of a slider's code
 // marks rank-and-file movement, bit 0 diagonal movement, so one mask test
 // per line decides whether the pinned piece can move along it.

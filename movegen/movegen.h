@@ -177,8 +177,17 @@ constexpr int sameDiag = 32;      // a1-h8 direction
 constexpr int sameAntiDiag = 64;  // h1-a8 direction
 
 int lineRelation(int a, int b);
-int isAttacked(int sq, int side);       // 1 when a piece of side ^ 1 attacks sq
-Bitboard checkersOf(int sq, int side);  // pieces of side ^ 1 (no king) attacking sq
+int isAttacked(int sq, int side);  // 1 when a piece of side ^ 1 attacks sq
+// Pieces of side ^ 1 (no king) attacking sq. Inline: the searches ask for
+// it after every move they make.
+inline Bitboard checkersOf(int sq, int side) {
+  Bitboard occ = sideSets[0] | sideSets[1];
+  Bitboard found = bishopAttacks(sq, occ) & (pieceSets[bishop] | pieceSets[queen]);
+  found |= rookAttacks(sq, occ) & (pieceSets[rook] | pieceSets[queen]);
+  found |= pawnCaptureTargets[side][sq] & pieceSets[pawn];
+  found |= knightTargets[sq] & pieceSets[knight];
+  return found & sideSets[side ^ 1];
+}
 // Pieces of attackingSide ^ 1 pinned to kingSq: a slider of the attacking
 // side on a line through the king pins the one piece between them if that
 // piece is the king's own. Inline: the evaluation asks for it for both sides.
