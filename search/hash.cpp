@@ -166,13 +166,6 @@ struct StartupToucherEnd {
 HashTable valueHash = {defaultValueEntries, valueHashSize - 1};
 HashTable moveHash = {defaultMoveEntries, moveHashSize - 1};
 
-// The flags key always comes from the White region; the side to move enters
-// through the depth key, so one position has a separate entry per side and
-// remaining depth.
-uint64_t valueKey(int side, int depth) {
-  return positionKey ^ zobristTable[1024 + stateFlags] ^ zobristTable[2048 + 2 * depth + side];
-}
-
 ValueProbe probeValue(uint64_t key, int alpha, int beta) {
   const uint64_t entry = readEntry(valueHash, key);
   if ((entry ^ key) & ~valueHash.slotMask) return probeNone;

@@ -71,7 +71,13 @@ void clearHashTables();
 // Per mille of the move table's slots in use, from a sample of them.
 int moveHashPerMille();
 
-uint64_t valueKey(int side, int depth);
+// The flags key always comes from the White region; the side to move enters
+// through the depth key, so one position has a separate entry per side and
+// remaining depth. Inline: every node above the horizon takes two, its own
+// and its children's for the prefetch.
+inline uint64_t valueKey(int side, int depth) {
+  return positionKey ^ zobristTable[1024 + stateFlags] ^ zobristTable[2048 + 2 * depth + side];
+}
 
 enum ValueProbe { probeNone, probeReturnAlpha, probeReturnBeta, probeNoNull };
 ValueProbe probeValue(uint64_t key, int alpha, int beta);
