@@ -69,7 +69,10 @@ TEST(ZobristKeys, Indexes) {
   EXPECT_EQ(flagsKeyIndex(1, 0x3c0), 3072 + 0x3c0);
 }
 
+// Every set-up writes the mask from its own rooks, so the standard one is set
+// up here rather than left over from whatever test ran before.
 TEST(PositionState, CastleKeepMask) {
+  ASSERT_EQ(setupFen(startFen), 1);
   for (int s = 0; s < 64; ++s) {
     uint32_t expected = s == 0 ? 0x2ff : s == 7 ? 0x3bf : s == 56 ? 0x1ff : s == 63 ? 0x37f : 0x3ff;
     EXPECT_EQ(castleKeepMask[s], expected) << s;
