@@ -24,6 +24,7 @@ bool timeToStop() {
   }
   if (clockOrInputSaysStop()) return true;
   wakeHelpers();
+  mainPoll();
   return false;
 }
 
@@ -99,7 +100,7 @@ bool nullMoveFailsHigh(int side, int depth, int ply, int alpha, int beta, uint64
   stateFlags &= castleRightsMask;
   int v = -alphaBeta(0, opponent, nullMoveDepth(depth), ply + 1, -beta, -alpha, nonPvNode, noNullMove);
   stateFlags = saved.flags, moveCounters = saved.counters;
-  if (stopFlag || v < beta) return false;
+  if (searchHalted() || v < beta) return false;
   storeLowerBound(vKey, v);
   return true;
 }
@@ -133,7 +134,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
 
   // Step 3. Clock and input.
   if ((nodeCount & pollInterval) == 0 && timeToStop()) stopFlag = 1;
-  if (stopFlag) return 0;
+  if (searchHalted()) return 0;
 
   // Step 4. Draws, never at the root.
   const uint64_t key = fullKey(side);
@@ -192,7 +193,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
     if (split) endMove(progressKey);
 
     // Step 11. Results obtained after a stop change nothing.
-    if (stopFlag || v <= best) continue;
+    if (searchHalted() || v <= best) continue;
     if (v > alpha) {
       alpha = v;
       storeMove(key, move);
@@ -212,7 +213,7 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
   if (picker.noLegalMove()) return checkers ? ply - mateValue : 0;
 
   // Step 12. No cut-off: store what is known.
-  if (stopFlag) return alpha;
+  if (searchHalted()) return alpha;
   if (!pv)
     storeUpperBound(vKey, best);
   else if (alpha == entryAlpha)

@@ -64,6 +64,7 @@ int searchLines(int side, Bitboard checkers) {
       principalLine[0][0] = k < completeCount ? completeLines[k].moves[0] : 0;
     }
     int v = alphaBeta(checkers, side, iterationDepth, 0, -mateValue, mateValue, pvNode, noNullMove);
+    if (iterationSuperseded && !stopFlag) v = takeHelperIteration();
     if (k == 0) droppedAfterBest = scoreDropped;
     if (stopFlag && principalLength[0] == 0) break;
     takeLine(lines[found++], v);
@@ -213,7 +214,7 @@ int startThinking(const SearchLimits &searchLimits) {
 void ponderHit() { applyLimits(false); }
 
 Move deepenSearch() {
-  startHelpers();
+  startHelpers(lineCount == 1 && limits.rootMoveCount == 0);
   const bool searched = deepen(sideToMove, rootCheckers);
   stopHelpers();
   if (searched) {

@@ -149,6 +149,12 @@ extern constinit thread_local uint64_t nodeCount;
 extern constinit thread_local uint64_t quiesceCount;
 
 extern std::atomic<int> stopFlag;
+// The main thread drops its iteration, as at a stop, once a helper has
+// finished the root at that depth or deeper, and takes the helper's line:
+// its own order of moves may have led it into a subtree far larger than any
+// the helper met. Always false on the helpers.
+extern constinit thread_local bool iterationSuperseded;
+inline bool searchHalted() { return stopFlag.load(std::memory_order_relaxed) || iterationSuperseded; }
 // What the current search's limits come to, set when it starts (and at a
 // ponderhit) by the search alone: milliseconds since thinkStart for the time
 // rules, the node budget (0: none) checked where the clock is polled and
@@ -330,9 +336,17 @@ extern constinit thread_local int helperIndex;  // 0 on the main thread, 1 .. N 
 // root out; the main thread's first poll that does not stop the search
 // wakes the helpers, so that a search which ends before it (a pondering
 // search that input stops at once, a very small depth) never wakes them.
-void startHelpers();
+// shareIterations: the helpers search the root the main thread does (one
+// line, every legal move), so that the main thread may take their lines.
+void startHelpers(bool shareIterations);
 void wakeHelpers();
 void publishMainDepth(int depth);  // the main thread begins an iteration
 uint64_t helperNodes();            // counted by the helpers so far, at most a poll interval behind each
 void stopHelpers();                // also adds the helpers' counts to the main thread's
 void publishNodes();               // a helper's poll
+void mainPoll();                   // sees if a helper has finished the main thread's iteration
+// The line of the deepest iteration a helper has finished, once it
+// superseded the main thread's: sets principalLine[0], principalLength[0]
+// and iterationDepth, and returns the line's score.
+int takeHelperIteration();
+int iterationsTakenFromHelpers();  // for the tests: by the last search

@@ -9,6 +9,7 @@
 #include "search/search.h"
 
 constinit thread_local int helperIndex = 0;
+constinit thread_local bool iterationSuperseded = false;
 
 namespace {
 
@@ -52,6 +53,35 @@ bool helpersPending = false;  // the root is copied out, the helpers not yet wok
 // keyed by depth, are the ones the main thread probes.
 std::atomic<int> mainDepth{0};
 
+// The iterations the helpers have finished, and their lines. A thread's
+// order of moves may lead it into a subtree that costs it far more than the
+// others; the main thread then takes a helper's result for its depth instead
+// of waiting for its own.
+bool shareHelperIterations = false;  // written only between searches
+uint32_t shareSearch = 0;            // counts the searches that share them
+std::atomic<int> finishedDepth{0};   // the deepest finished in this search
+std::mutex finishedMutex;
+struct FinishedIteration {
+  uint32_t search;  // the shareSearch it was found in
+  int score;
+  int length;
+  Move moves[maxPly];
+};
+FinishedIteration finished[maxPly];
+int iterationsTaken = 0;  // by the main thread in the current search
+
+void publishIteration(int depth, int score) {
+  if (!shareHelperIterations || principalLength[0] == 0) return;
+  std::lock_guard<std::mutex> lock(finishedMutex);
+  if (depth <= finishedDepth.load(std::memory_order_relaxed)) return;
+  FinishedIteration &slot = finished[depth];
+  slot.search = shareSearch;
+  slot.score = score;
+  slot.length = principalLength[0];
+  std::copy(principalLine[0], principalLine[0] + principalLength[0], slot.moves);
+  finishedDepth.store(depth, std::memory_order_relaxed);
+}
+
 void copyRoot() {
   restorePosition(root.position);
   const uint32_t index = historyIndex();
@@ -75,6 +105,7 @@ void helperSearch() {
     iterationDepth = depth;
     scoreDropped = 0;
     iterationScore[depth] = alphaBeta(checkers, side, depth, 0, -mateValue, mateValue, pvNode, noNullMove);
+    if (!stopFlag.load(std::memory_order_relaxed)) publishIteration(depth, iterationScore[depth]);
   }
 }
 
@@ -120,10 +151,15 @@ bool setSearchThreads(int count) {
   return true;
 }
 
-void startHelpers() {
+void startHelpers(bool shareIterations) {
   splitWork = activeHelpers > 0;
+  iterationSuperseded = false;
+  finishedDepth.store(0, std::memory_order_relaxed);
+  iterationsTaken = 0;
   if (!activeHelpers) return;
   mainDepth.store(1, std::memory_order_relaxed);
+  shareHelperIterations = shareIterations;
+  ++shareSearch;
   root.position = savePosition();
   const uint32_t index = historyIndex();
   const uint32_t first = index > halfMoveClock() ? index - halfMoveClock() : 0;
@@ -147,6 +183,7 @@ void wakeHelpers() {
 }
 
 void publishMainDepth(int depth) {
+  iterationSuperseded = false;
   if (activeHelpers) mainDepth.store(depth, std::memory_order_relaxed);
 }
 
@@ -157,6 +194,27 @@ uint64_t helperNodes() {
 }
 
 void publishNodes() { runningNodes[helperIndex].store(nodeCount + quiesceCount, std::memory_order_relaxed); }
+
+void mainPoll() {
+  if (finishedDepth.load(std::memory_order_relaxed) >= iterationDepth) iterationSuperseded = true;
+}
+
+int takeHelperIteration() {
+  std::lock_guard<std::mutex> lock(finishedMutex);
+  // A helper goes through the depths one by one from the main thread's, so
+  // the main thread's is there; should it not be, the deepest one is.
+  int depth = iterationDepth;
+  while (finished[depth].search != shareSearch) ++depth;
+  const FinishedIteration &slot = finished[depth];
+  for (int d = iterationDepth; d < depth; ++d) iterationScore[d] = slot.score;
+  iterationDepth = depth;
+  ++iterationsTaken;
+  principalLength[0] = slot.length;
+  std::copy(slot.moves, slot.moves + slot.length, principalLine[0]);
+  return slot.score;
+}
+
+int iterationsTakenFromHelpers() { return iterationsTaken; }
 
 void stopHelpers() {
   if (!activeHelpers) return;

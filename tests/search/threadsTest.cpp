@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "search/search.h"
 #include "tests/testUtil.h"
@@ -117,6 +119,60 @@ TEST_F(Threads, InputStopsEveryThread) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(tableChecksum(), after) << threads;
   }
+}
+
+// A main thread far slower than its helpers (its poll sleeps) is overtaken
+// and takes the iterations they finish first: it still reports every depth
+// in turn, each with a line that is legal from the root, and plays the last
+// one's first move.
+int sleepingPoll() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return 0;
+}
+
+std::vector<std::vector<std::string>> reportedLines;
+std::vector<int> reportedDepths;
+void keepReport(const IterationReport &r) {
+  if (r.lineNumber != 1) return;
+  reportedDepths.push_back(r.depth);
+  reportedLines.emplace_back();
+  for (int i = 0; i < r.lineLength; ++i) reportedLines.back().push_back(moveText(r.line[i]));
+}
+
+TEST_F(Threads, MainThreadTakesTheIterationsItsHelpersFinishFirst) {
+  reportedLines.clear();
+  reportedDepths.clear();
+  searchHooks = {sleepingPoll, keepReport, nullptr};
+  ASSERT_EQ(setupFen("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16"), 1);
+  const PositionWords root = savePosition();
+  Move move = searchTo(8);
+  EXPECT_GT(iterationsTakenFromHelpers(), 0);
+  ASSERT_EQ(reportedDepths.size(), 8u);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(reportedDepths[i], i + 1);
+    ASSERT_FALSE(reportedLines[i].empty()) << i + 1;
+    EXPECT_TRUE(playMoveTexts(reportedLines[i])) << "depth " << i + 1;
+    restorePosition(root);
+  }
+  EXPECT_EQ(moveText(move), reportedLines.back().front());
+}
+
+// Helpers search every root move for one line: a search for several lines,
+// or of some root moves only, keeps to its own.
+TEST_F(Threads, MainThreadTakesNothingFromHelpersWhenItsRootDiffers) {
+  searchHooks = {sleepingPoll, nullptr, nullptr};
+  ASSERT_EQ(setupFen("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16"), 1);
+  SearchLimits only;
+  only.depth = 6;
+  only.rootMoveCount = 1;
+  only.rootMoves[0] = legalMove("a2a3");
+  EXPECT_EQ(moveText(findMove(only)), "a2a3");
+  EXPECT_EQ(iterationsTakenFromHelpers(), 0);
+  SearchLimits twoLines;
+  twoLines.depth = 6;
+  twoLines.lines = 2;
+  EXPECT_NE(findMove(twoLines), 0u);
+  EXPECT_EQ(iterationsTakenFromHelpers(), 0);
 }
 
 // Every mark a search sets it takes away again, or later searches would put
