@@ -345,8 +345,8 @@ uint64_t helperNodes();            // counted by the helpers so far, at most a p
 void stopHelpers();                // also adds the helpers' counts to the main thread's
 void publishNodes();               // a helper's poll
 void mainPoll();                   // sees if a helper has finished the main thread's iteration
-// The line of the deepest iteration a helper has finished, once it
-// superseded the main thread's: sets principalLine[0], principalLength[0]
-// and iterationDepth, and returns the line's score.
+// Once a helper has superseded the main thread's iteration, the helper's
+// line for that depth: sets principalLine[0], principalLength[0] and
+// iterationDepth, and returns the line's score.
 int takeHelperIteration();
 int iterationsTakenFromHelpers();  // for the tests: by the last search

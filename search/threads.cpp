@@ -53,10 +53,8 @@ bool helpersPending = false;  // the root is copied out, the helpers not yet wok
 // keyed by depth, are the ones the main thread probes.
 std::atomic<int> mainDepth{0};
 
-// The iterations the helpers have finished, and their lines. A thread's
-// order of moves may lead it into a subtree that costs it far more than the
-// others; the main thread then takes a helper's result for its depth instead
-// of waiting for its own.
+// The iterations the helpers have finished, and their lines, for the main
+// thread to take in place of its own.
 bool shareHelperIterations = false;  // written only between searches
 uint32_t shareSearch = 0;            // counts the searches that share them
 std::atomic<int> finishedDepth{0};   // the deepest finished in this search
@@ -153,7 +151,6 @@ bool setSearchThreads(int count) {
 
 void startHelpers(bool shareIterations) {
   splitWork = activeHelpers > 0;
-  iterationSuperseded = false;
   finishedDepth.store(0, std::memory_order_relaxed);
   iterationsTaken = 0;
   if (!activeHelpers) return;
