@@ -29,6 +29,9 @@ const USAGE = `usage: node tools/referee/referee.js --engine CMD [options]
                       every opening both colours)
   --tc LIST           comma-separated time controls, repeatable: BASE+INC seconds (1+0.01)
                       or MOVES/BASE (40/10) (default 2+0.02)
+  --time-odds F       our engine's base time and increment are F times the time control's
+                      (default 1), the opponent's are as given: e.g. 4 to see what four
+                      times the time is worth
   --ponder on|off     pondering for both engines (xboard "hard"/"easy", UCI "go ponder";
                       default off)
   --concurrency N     games at once (default: cores-1, or half that with pondering)
@@ -65,6 +68,7 @@ const OPTIONS = {
   opponent: { type: 'string', multiple: true },
   games: { type: 'string' },
   tc: { type: 'string', multiple: true },
+  'time-odds': { type: 'string' },
   ponder: { type: 'string' },
   concurrency: { type: 'string' },
   pgn: { type: 'string' },
@@ -122,6 +126,8 @@ function parse(argv) {
   } catch (err) {
     fail(err.message);
   }
+  const timeOdds = int(values['time-odds'], 1, '--time-odds');
+  if (!(timeOdds > 0)) fail(`bad --time-odds: ${values['time-odds']}`);
   const engineProto = (values['engine-proto'] || 'xboard').toLowerCase();
   if (!m.PROTOCOLS.includes(engineProto))
     fail(`bad --engine-proto ${values['engine-proto']} (xboard or uci)`);
@@ -154,6 +160,7 @@ function parse(argv) {
     opponents,
     games: Math.floor(int(values.games, 20, '--games')),
     tcs,
+    timeOdds,
     ponder,
     concurrency: Math.max(
       1,
@@ -226,6 +233,7 @@ async function main() {
     oursOptions: opt.engineOptions,
     opponentCwd: scratch,
     ponder: opt.ponder,
+    timeOdds: opt.timeOdds,
     post: opt.post,
     maxMoves: opt.maxMoves,
     marginMs: opt.marginMs,
@@ -235,7 +243,7 @@ async function main() {
   };
   console.log(
     `referee: ${jobs.length} games, ${opt.concurrency} at once, ponder ${opt.ponder ? 'on' : 'off'}, ` +
-      `time controls ${opt.tcs.map((t) => t.label).join(', ')}, opponents ${opt.opponents.map((o) => o.label).join(', ')}`,
+      `time controls ${opt.tcs.map((t) => t.label).join(', ')}${opt.timeOdds !== 1 ? ` (ours x${opt.timeOdds})` : ''}, opponents ${opt.opponents.map((o) => o.label).join(', ')}`,
   );
   console.log(`referee: logs in ${logDir}, PGN in ${pgnPath}`);
 

@@ -131,12 +131,13 @@ function newGame(opts) {
   return {
     opts,
     log,
-    tc: opts.tc,
+    // Each side's own time control: the game's, or one with time odds.
+    tcs: { w: opts.whiteTc || opts.tc, b: opts.blackTc || opts.tc },
     marginMs: opts.marginMs ?? 0,
     graceMs: opts.graceMs ?? 5000,
     maxMoves: opts.maxMoves ?? 300,
     engines: { w: createEngine(opts.white, 'W', log), b: createEngine(opts.black, 'B', log) },
-    clocks: { w: new Clock(opts.tc), b: new Clock(opts.tc) },
+    clocks: { w: new Clock(opts.whiteTc || opts.tc), b: new Clock(opts.blackTc || opts.tc) },
     chess: newBoard(opts),
     sanMoves: [],
     uciMoves: [],
@@ -283,7 +284,7 @@ function setUpBoards(g) {
     }
     e.send('new');
     if (g.opts.opening.fen) e.send('variant fischerandom');
-    e.send(levelCommand(g.tc));
+    e.send(levelCommand(g.tcs[s]));
     e.send(g.opts.post === false ? 'nopost' : 'post');
     e.send(g.opts.ponder ? 'hard' : 'easy');
     e.send('force');
@@ -342,9 +343,10 @@ function positionCommand(g, extra = []) {
 // moves per session, the moves left in it for the game move number given.
 function goCommand(g, s, { ponder = false, spentMs = 0, moveNumber = g.chess.moveNumber() } = {}) {
   const ms = (side) => Math.max(0, Math.floor(g.clocks[side].remainingMs - (side === s ? spentMs : 0)));
-  const inc = g.tc.incMs;
-  let text = `go${ponder ? ' ponder' : ''} wtime ${ms('w')} btime ${ms('b')} winc ${inc} binc ${inc}`;
-  if (g.tc.moves > 0) text += ` movestogo ${g.tc.moves - ((moveNumber - 1) % g.tc.moves)}`;
+  const { w, b } = g.tcs;
+  let text = `go${ponder ? ' ponder' : ''} wtime ${ms('w')} btime ${ms('b')} winc ${w.incMs} binc ${b.incMs}`;
+  const moves = g.tcs[s].moves;
+  if (moves > 0) text += ` movestogo ${moves - ((moveNumber - 1) % moves)}`;
   return text;
 }
 

@@ -8,7 +8,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { Worker } = require('node:worker_threads');
 const { exportGame, pgnDate } = require('./pgn');
-const { pgnTimeControl } = require('./timeControl');
+const { pgnTimeControl, scaledTimeControl } = require('./timeControl');
 const { summarise, faultText, FAULT_TYPES } = require('./stats');
 const { splitCommand } = require('./engine');
 
@@ -162,7 +162,10 @@ function pgnFor(r, event, date) {
     Black: r.black,
     Result: r.result,
     Termination: r.termination,
-    TimeControl: r.tcPgn,
+    // With time odds each side has its own.
+    ...(r.tcPgnSides
+      ? { WhiteTimeControl: r.tcPgnSides.w, BlackTimeControl: r.tcPgnSides.b }
+      : { TimeControl: r.tcPgn }),
     Opening: r.opening,
     PlyCount: String(r.plies),
     ...(r.fen ? { Variant: 'Chess960', SetUp: '1', FEN: r.fen } : {}),
@@ -231,6 +234,8 @@ async function playJob(job, cfg) {
   };
   const white = job.oursIsWhite ? ours : theirs;
   const black = job.oursIsWhite ? theirs : ours;
+  const odds = cfg.timeOdds ?? 1;
+  const oursTc = scaledTimeControl(job.tc, odds);
   const label = job.opponent.label.replace(/[^A-Za-z0-9._+=-]+/g, '_');
   const tag = `${String(job.round).padStart(4, '0')}-${job.oursIsWhite ? 'W' : 'B'}-${label}`;
   const logPath = cfg.logDir ? path.join(cfg.logDir, `game-${tag}.log`) : null;
@@ -241,6 +246,8 @@ async function playJob(job, cfg) {
       black,
       opening: job.opening,
       tc: job.tc,
+      whiteTc: job.oursIsWhite ? oursTc : job.tc,
+      blackTc: job.oursIsWhite ? job.tc : oursTc,
       ponder: cfg.ponder,
       post: cfg.post,
       maxMoves: cfg.maxMoves,
@@ -273,8 +280,12 @@ async function playJob(job, cfg) {
     };
   }
   r.opponentLabel = job.opponent.label;
-  r.tcLabel = job.tc.label;
+  r.tcLabel = odds === 1 ? job.tc.label : `${job.tc.label} (ours ${oursTc.label})`;
   r.tcPgn = pgnTimeControl(job.tc);
+  if (odds !== 1) {
+    const sideTc = (oursSide) => pgnTimeControl(oursSide ? oursTc : job.tc);
+    r.tcPgnSides = { w: sideTc(job.oursIsWhite), b: sideTc(!job.oursIsWhite) };
+  }
   r.ponder = cfg.ponder;
   r.oursIsWhite = job.oursIsWhite;
   r.reasonClass = reasonClass(r);

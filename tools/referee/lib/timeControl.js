@@ -48,6 +48,18 @@ function pgnTimeControl(tc) {
   return `${base}+${formatNumber(tc.incMs / 1000)}`;
 }
 
+// A time control with its base and increment multiplied by factor: the clock of a side given
+// time odds. Its label says the factor.
+function scaledTimeControl(tc, factor) {
+  if (factor === 1) return tc;
+  return {
+    moves: tc.moves,
+    baseMs: Math.round(tc.baseMs * factor),
+    incMs: Math.round(tc.incMs * factor),
+    label: `${tc.label}x${formatNumber(factor)}`,
+  };
+}
+
 // A side's clock. The time control period is counted in the game's own move numbers, so the
 // moves of a preset opening count towards the first MOVES moves, as they do for the engines.
 class Clock {
@@ -71,4 +83,4 @@ class Clock {
   }
 }
 
-module.exports = { parseTimeControl, levelCommand, pgnTimeControl, Clock };
+module.exports = { parseTimeControl, scaledTimeControl, levelCommand, pgnTimeControl, Clock };

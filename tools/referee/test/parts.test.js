@@ -6,7 +6,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { Chess } = require('chess.js');
 const { parseMoveLine, parseClaimLine, applyMoveText, claimHolds, minorPiecesOnly } = require('../lib/game');
-const { parseTimeControl, levelCommand, Clock } = require('../lib/timeControl');
+const { parseTimeControl, scaledTimeControl, levelCommand, Clock } = require('../lib/timeControl');
 const { eloEstimate } = require('../lib/stats');
 const { openingList } = require('../lib/openings');
 const { bookLineProblem, loaderPlies } = require('../lib/bookLine');
@@ -80,6 +80,12 @@ test('time controls: parsing, the level command and the clock', () => {
   assert.ok(clock.charge(500, 40, 0)); // move 40 ends the period: a fresh 10 s
   assert.strictEqual(clock.remainingMs, 10500);
   assert.strictEqual(clock.charge(10600, 41, 0), false);
+  assert.deepStrictEqual(scaledTimeControl(parseTimeControl('40/10+0.1'), 4), {
+    moves: 40,
+    baseMs: 40000,
+    incMs: 400,
+    label: '40/10+0.1x4',
+  });
   const inc = new Clock(parseTimeControl('1+0.5'));
   assert.ok(inc.charge(200, 1, 0));
   assert.strictEqual(inc.remainingMs, 1300);

@@ -124,6 +124,33 @@ test('uci: a clean game with options and pondering, hit and missed', () => {
   assert.ok(ours.includes(`position startpos moves ${moves.slice(0, 8).join(' ')}`));
 });
 
+test('time odds: our engine gets its own clock, the opponent the given one', () => {
+  const r = runReferee([
+    ...['--engine', fake('--name Ours'), '--opponent', `clean:uci=${fake('--uci --name Clean')}`],
+    ...['--games', '2', '--tc', '2+0.02', '--time-odds', '3', '--concurrency', '2', '--max-moves', '6'],
+  ]);
+  assert.strictEqual(r.status, 0, r.stdout + r.stderr);
+  const games = splitGames(r.pgn);
+  // Game 1: ours White; game 2: ours Black.
+  assert.deepStrictEqual(
+    games.map((g) => [tag(g, 'WhiteTimeControl'), tag(g, 'BlackTimeControl'), tag(g, 'TimeControl')]),
+    [
+      ['6+0.06', '2+0.02', null],
+      ['2+0.02', '6+0.06', null],
+    ],
+  );
+  // Game 1's log; each line is tagged with the board side it went to.
+  const log = fs.readFileSync(path.join(r.out, 'logs', 'game-0001-W-clean.log'), 'utf8').split('\n');
+  const sent = (side) => log.filter((l) => l.includes(`${side}> `)).map((l) => l.split('> ')[1]);
+  assert.ok(sent('W').includes('level 0 0:06 0.06'), sent('W').join('\n'));
+  // The UCI opponent, Black in game 1, is told both clocks and increments.
+  const go = sent('B').find((l) => l.startsWith('go '));
+  assert.match(go, /^go wtime (\d+) btime (\d+) winc 60 binc 20$/);
+  const [, wtime, btime] = /wtime (\d+) btime (\d+)/.exec(go).map(Number);
+  assert.ok(wtime > 5000 && btime === 2000, go);
+  assert.match(r.stdout, /tc 2\+0\.02 \(ours 2\+0\.02x3\)/);
+});
+
 test('clean play exits 0, and a true mate claim is no fault', () => {
   // Fool's mate: after 1.f3 e5 2.g4 our engine, Black, mates with Qh4 and says so.
   const openings = writeOpenings(['f3 e5 g4 ; fool']);
