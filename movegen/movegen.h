@@ -134,6 +134,47 @@ inline void makeMove(Move move, int side) {
   stateFlags = flags;
 }
 
+// The placement key and the state flags that makeMove(move, side) would
+// leave, worked out without touching the position: the search asks for a
+// child's table slots before it makes the move, so that the memory is on
+// its way while it searches the sibling before it.
+struct MoveKeys {
+  uint64_t placement;
+  uint32_t flags;
+};
+inline MoveKeys keysAfterMove(Move move, int side) {
+  const int from = moveFrom(move);
+  const int to = moveTo(move);
+  const int piece = movePiece(move);
+  const int captured = moveCaptured(move);
+  uint32_t flags = stateFlags & castleRightsMask;
+  uint64_t key = positionKey ^ movePieceKey(side, piece, from) ^ movePieceKey(side, piece, to);
+  if (captured) {
+    const bool enPassant = captured == enPassantPawn;
+    key ^= movePieceKey(side ^ 1, enPassant ? pawn : captured, enPassant ? (from & 0x38) | (to & 7) : to);
+    if (captured == rook) flags &= castleKeepMask[to];
+  }
+  switch (piece) {
+    case pawn:
+      if (to - from == 16 || from - to == 16)
+        flags |= static_cast<uint32_t>(from ^ 0x18);
+      else if (to < 8 || to >= 56)
+        key ^= movePieceKey(side, movePromotion(move), to) ^ movePieceKey(side, pawn, to);
+      break;
+    case king:
+      flags &= ~castleRightsOf(side);
+      if ((((from ^ to) & 3) == 2) | ((move >> promotionShift) & 1))
+        key ^= castlingPaths[side][castlingWing(to)].rookKey;
+      break;
+    case rook:
+      flags &= castleKeepMask[from];
+      break;
+    default:
+      break;
+  }
+  return {key, flags};
+}
+
 // Takes back makeMove(move, side) on the piece and side sets and the king
 // square only: the caller then puts back the SavedWords, the key with them.
 // A second makeMove does the same, with the key, flags and counters worked

@@ -59,11 +59,16 @@ void reportRootMove(Move move, bool first) {
     searchHooks.rootMoveStarted(move, rootMovesStarted);
 }
 
-Move verifiedHashMove(uint64_t key, int side, Bitboard checkers) {
+// Above depth 1 the move's child probes the tables: its slots are asked for
+// before the test, which makes the move too (a word that fails it only
+// wastes the prefetch).
+Move verifiedHashMove(uint64_t key, int side, Bitboard checkers, int depth) {
   Move move = probeMove(key);
+  if (!move) return 0;
+  if (depth > 1) prefetchChildSlots(move, side, depth - 1);
   // Only a key collision could bring a move that is illegal here, and
   // making it would corrupt the position.
-  return move && moveIsLegal(move, side, checkers) ? move : 0;
+  return moveIsLegal(move, side, checkers) ? move : 0;
 }
 
 // The hash move, found by internal iterative deepening when missing. The
@@ -71,11 +76,11 @@ Move verifiedHashMove(uint64_t key, int side, Bitboard checkers) {
 // move: the node itself has had its chance at one.
 Move hashMoveOrIid(uint64_t key, Bitboard checkers, int side, int depth, int ply, int alpha, int beta,
                    NodeKind kind) {
-  Move move = verifiedHashMove(key, side, checkers);
+  Move move = verifiedHashMove(key, side, checkers, depth);
   if (move || depth < iidMinDepth) return move;
   alphaBeta(checkers, side, depth - iidReduction, ply, alpha, beta, nonPvNode,
             kind == pvNode ? nullMoveAllowed : noNullMove);
-  return verifiedHashMove(key, side, checkers);
+  return verifiedHashMove(key, side, checkers, depth);
 }
 
 // The root's previous best move, when it is legal here.
@@ -173,6 +178,9 @@ int alphaBeta(Bitboard checkers, int side, int depth, int ply, int alpha, int be
     const uint64_t progressKey = split ? moveProgressKey(key, move) : 0;
     if (split) beginMove(progressKey);
     if (ply == 0) reportRootMove(move, picker.givenFirst());
+    // The next move's child, asked for while this one is searched.
+    if (depth > 1)
+      if (const Move ahead = picker.upcoming()) prefetchChildSlots(ahead, side, depth - 1);
     makeMove(move, side);
     Bitboard childCheckers = checkersOf(kingSquare[opponent], opponent);
     int newDepth = depth - 1 + ((childCheckers || picker.singleReply()) ? checkExtension : 0);

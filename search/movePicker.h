@@ -93,6 +93,21 @@ class MovePicker {
     return deferredMoves[ply_][deferredNext_++];
   }
 
+  // A guess at the move that next() gives after the one it gave last: the
+  // best key left as the keys stand now (the counts may change before the
+  // next call), 0 before the moves are generated or when none is left. Only
+  // for asking the tables for its child ahead; it changes nothing.
+  Move upcoming() const {
+    if (stage_ != stageOrdered) return 0;
+    const Move *list = moveLists[ply_];
+    const int *keys = moveKeys[ply_];
+    Move guess = 0;
+    int bestKey = -1;
+    for (int j = index_; j < count_; ++j)
+      if (keys[j] > bestKey && list[j] != skipped_) bestKey = keys[j], guess = list[j];
+    return guess;
+  }
+
   // Once the moves are generated: the position has a single legal move.
   bool singleReply() const { return singleReply_; }
   // The move next() gave last is the one tried before any generation.

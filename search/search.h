@@ -75,9 +75,10 @@ int moveHashPerMille();
 // through the depth key, so one position has a separate entry per side and
 // remaining depth. Inline: every node above the horizon takes two, its own
 // and its children's for the prefetch.
-inline uint64_t valueKey(int side, int depth) {
-  return positionKey ^ zobristTable[1024 + stateFlags] ^ zobristTable[2048 + 2 * depth + side];
+inline uint64_t valueKeyOf(uint64_t placement, uint32_t flags, int side, int depth) {
+  return placement ^ zobristTable[1024 + flags] ^ zobristTable[2048 + 2 * depth + side];
 }
+inline uint64_t valueKey(int side, int depth) { return valueKeyOf(positionKey, stateFlags, side, depth); }
 
 enum ValueProbe { probeNone, probeReturnAlpha, probeReturnBeta, probeNoNull };
 ValueProbe probeValue(uint64_t key, int alpha, int beta);
@@ -88,9 +89,20 @@ void storeMove(uint64_t key, Move move);
 
 // Asks for the slots of a node's keys ahead of its probes, so that the
 // memory access overlaps the work before them; the tables do not change.
-inline void prefetchSlots(uint64_t key, uint64_t valueKey) {
+// Always inline: g++ takes a function that does nothing but prefetch for
+// one without effects, and drops a call to it that it has not inlined yet.
+[[gnu::always_inline]] inline void prefetchSlots(uint64_t key, uint64_t valueKey) {
   __builtin_prefetch(&moveHash.entries[key & moveHash.slotMask]);
   __builtin_prefetch(&valueHash.entries[valueKey & valueHash.slotMask]);
+}
+// The same for the child that move leads to, at depth, before the move is
+// made: a node asks for its next move's child while it searches the move
+// before, which hides far more of the wait.
+[[gnu::always_inline]] inline void prefetchChildSlots(Move move, int side, int depth) {
+  const MoveKeys child = keysAfterMove(move, side);
+  const int opponent = side ^ 1;
+  prefetchSlots(child.placement ^ zobristTable[flagsKeyIndex(opponent, child.flags)],
+                valueKeyOf(child.placement, child.flags, opponent, depth));
 }
 
 // ---------------------------------------------------------------------------

@@ -128,8 +128,9 @@ TEST(MakeMove, PromotionWithCapture) {
 }
 
 // For every move of the tree: the move keeps the board consistent (key and
-// material equal a recomputation), and both take-backs (make again, or
-// unmake) with the saved words give back every global bit for bit.
+// material equal a recomputation), leaves the key and flags that
+// keysAfterMove foretold, and both take-backs (make again, or unmake) with
+// the saved words give back every global bit for bit.
 void checkMakeUnmake(const char *fen) {
   ASSERT_TRUE(boardConsistent());
   int checked = 0;
@@ -140,8 +141,11 @@ void checkMakeUnmake(const char *fen) {
       Move m = moveLists[ply][i];
       for (bool byUnmake : {false, true}) {
         const SavedWords saved = saveWords();
+        const MoveKeys foretold = keysAfterMove(m, side);
         makeMove(m, side);
         ASSERT_TRUE(boardConsistent()) << moveText(m) << " in " << fen;
+        EXPECT_EQ(foretold.placement, positionKey) << moveText(m) << " in " << fen;
+        EXPECT_EQ(foretold.flags, stateFlags) << moveText(m) << " in " << fen;
         ASSERT_FALSE(isAttacked(kingSquare[side], side)) << moveText(m) << " leaves the king in check";
         if (byUnmake)
           unmakeMove(m, side);
