@@ -93,19 +93,25 @@ class MovePicker {
     return deferredMoves[ply_][deferredNext_++];
   }
 
-  // A guess at the move that next() gives after the one it gave last: the
-  // best key left as the keys stand now (the counts may change before the
-  // next call), 0 before the moves are generated or when none is left. Only
-  // for asking the tables for its child ahead; it changes nothing.
-  Move upcoming() const {
-    if (stage_ != stageOrdered) return 0;
-    const Move *list = moveLists[ply_];
+  // A guess at the move that next() gives after the one it gave last, for
+  // asking the tables for its child ahead: the best key left as the keys
+  // stand now (the counts may change before the next call), 0 before the
+  // moves are generated, when none is left or when it is the skipped move.
+  // The search is kept for the next selection, which takes it without a
+  // pass of its own while the keys stay fresh.
+  Move upcoming() {
+    if (stage_ != stageOrdered || index_ >= count_) return 0;
     const int *keys = moveKeys[ply_];
-    Move guess = 0;
-    int bestKey = -1;
-    for (int j = index_; j < count_; ++j)
-      if (keys[j] > bestKey && list[j] != skipped_) bestKey = keys[j], guess = list[j];
-    return guess;
+    int chosen = index_;
+    if (keys[chosen] != keysBound_) {
+      int bestKey = -1;
+      for (int j = index_; j < count_; ++j)
+        if (keys[j] > bestKey) bestKey = keys[j], chosen = j;
+    }
+    aheadFor_ = index_;
+    aheadIndex_ = chosen;
+    const Move guess = moveLists[ply_][chosen];
+    return guess == skipped_ ? 0 : guess;
   }
 
   // Once the moves are generated: the position has a single legal move.
@@ -129,7 +135,10 @@ class MovePicker {
     const int i = index_;
     const bool keysFresh = keysKept_ && keysStamp_ == historyChanges;
     int chosen = i, bestKey = -1;
-    if (keysFresh && keys[i] == keysBound_) {
+    if (keysFresh && aheadFor_ == i) {
+      chosen = aheadIndex_;
+      bestKey = keys[chosen];
+    } else if (keysFresh && keys[i] == keysBound_) {
       bestKey = keysBound_;
     } else if (keysFresh) {
       for (int j = i; j < count_; ++j)
@@ -166,4 +175,5 @@ class MovePicker {
   bool keysKept_ = false;
   uint64_t keysStamp_ = 0;
   int keysBound_ = 0;
+  int aheadFor_ = -1, aheadIndex_ = 0;  // what upcoming found for the selection at that index
 };

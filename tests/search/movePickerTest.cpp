@@ -126,6 +126,43 @@ TEST_F(MovePickerTest, ACutOffBetweenMovesReordersTheRest) {
   EXPECT_NE(picker.next(), late);
 }
 
+// Asking for the upcoming move changes no order, with or without a cut-off
+// between two moves; while no count changes, a guess names the move that
+// comes next (there is none for the skipped hash move).
+TEST_F(MovePickerTest, UpcomingNamesTheNextMoveAndChangesNoOrder) {
+  struct Case {
+    const char *fen, *hashMove, *historyMove, *cutOff;
+  } cases[] = {
+      {"4k3/8/1q3r2/2P1P3/3N2p1/5P2/8/4K3 w - - 0 1", "e1d2", "e1f2", "d4e6"},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", "e5f7", "a2a3", "g2h3"},
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", "d5e6", "e1g1", "a2a4"},
+  };
+  for (const Case &c : cases) {
+    ASSERT_TRUE(setPosition(c.fen));
+    const Move hashMove = find(c.hashMove), historyMove = find(c.historyMove), cutOff = find(c.cutOff);
+    std::vector<Move> orders[2];
+    for (bool ask : {false, true}) {
+      std::memset(historyCounts, 0, sizeof historyCounts);
+      historyCounts[moveSquares(historyMove)] = 50;
+      killerMoves[ply] = 0;
+      MovePicker picker(checkers(), sideToMove, ply, hashMove, hashMove);
+      Move guess = 0;
+      for (Move move; (move = picker.next()) != 0;) {
+        if (guess) {
+          EXPECT_EQ(guess, move) << c.fen << " after " << moveText(orders[ask].back());
+        }
+        orders[ask].push_back(move);
+        guess = ask ? picker.upcoming() : 0;
+        if (orders[ask].size() == 4) {
+          rememberCutoff(ply + 1, cutOff);
+          guess = 0;
+        }
+      }
+    }
+    EXPECT_EQ(orders[1], orders[0]) << c.fen;
+  }
+}
+
 TEST_F(MovePickerTest, SingleReplyAndNoLegalMove) {
   struct Case {
     const char *fen;
