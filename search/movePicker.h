@@ -3,13 +3,20 @@
 // victim.
 #pragma once
 
+#include <algorithm>
+#include <bit>
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 #include "search/search.h"
 
 // Ordering keys. A capture's key is its victim's (captureOrder, by the
 // captured piece's code), the killer's is killerKey just below, and a quiet
 // move's is the history count of its squares, which stays far below both.
 constexpr int killerKey = 9900000;
-extern const int captureOrder[8];
+// By victim, above the killer's key.
+inline constexpr int captureOrder[8] = {0, 9900001, 9900002, 0, 9900001, 9900002, 9900003, 9900004};
 
 // Bumped at every change of the history counts in this thread's search: a
 // node whose children changed none of them (a node above the horizon's
@@ -17,10 +24,57 @@ extern const int captureOrder[8];
 // last time instead of reading the counts again. The killer of a ply only
 // changes when its node returns.
 extern constinit thread_local uint64_t historyChanges;
-// The selection keys of the moves still to be tried, kept beside moveLists.
+// The selection keys of the moves still to be tried, kept beside moveLists
+// and padded past them (firstBestKey).
 extern constinit thread_local int moveKeys[maxPly][maxMoves];
 // The moves a node put off while another thread searched them.
 extern constinit thread_local Move deferredMoves[maxPly][maxMoves];
+
+// The first of the highest keys in keys[from, count), which must not be
+// empty: the selection's passes over the keys are most of the picker's
+// work. With AVX2 it takes keyBlock keys at a time, the highest first and
+// then the first block that holds it; a row of moveKeys holds keyBlock keys
+// of -1 past its moves (below every real key) for the last block's sake.
+constexpr int keyBlock = 8;
+static_assert(maxMoves >= 218 + keyBlock, "the most legal moves of a position, and the padding");
+inline int firstBestKey(const int *keys, int from, int count) {
+#if defined(__AVX2__)
+  const auto load = [keys](int j) { return _mm256_loadu_si256(reinterpret_cast<const __m256i *>(keys + j)); };
+  __m256i best = load(from);
+  for (int j = from + keyBlock; j < count; j += keyBlock) best = _mm256_max_epi32(best, load(j));
+  best = _mm256_max_epi32(best, _mm256_permute2x128_si256(best, best, 1));
+  best = _mm256_max_epi32(best, _mm256_shuffle_epi32(best, 0x4e));
+  best = _mm256_max_epi32(best, _mm256_shuffle_epi32(best, 0xb1));
+  for (int j = from;; j += keyBlock) {
+    const int equal = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(load(j), best)));
+    if (equal) return j + std::countr_zero(static_cast<unsigned>(equal));
+  }
+#else
+  int chosen = from, bestKey = -1;
+  for (int j = from; j < count; ++j)
+    if (keys[j] > bestKey) bestKey = keys[j], chosen = j;
+  return chosen;
+#endif
+}
+
+// Works out the keys of list[from, count) (the killer's, a capture's by its
+// victim, else the history count of the move's squares; the higher where
+// two apply) into keys, and returns the first of the highest. An AVX2 form
+// that gathered the counts eight moves at a time measured slower than this
+// loop.
+inline int keyMoves(const Move *list, int *keys, int from, int count, Move killer) {
+  int chosen = from, bestKey = -1;
+  for (int j = from; j < count; ++j) {
+    const Move move = list[j];
+    int key = historyCounts[moveSquares(move)];
+    if ((move & captureMask) && captureOrder[moveCaptured(move)] > key)
+      key = captureOrder[moveCaptured(move)];
+    if (move == killer && killerKey > key) key = killerKey;
+    keys[j] = key;
+    if (key > bestKey) bestKey = key, chosen = j;
+  }
+  return chosen;
+}
 
 // Quiescence's lazy selection: one pass per move taken, so a node that cuts
 // off early never orders its whole list. Ties keep the generator's order.
@@ -75,6 +129,7 @@ class MovePicker {
       generateMoves(checkers_, side_, ply_);
       if (ply_ == 0 && rootMovesLimited) keepRootMoves();
       count_ = moveCount[ply_];
+      std::fill_n(moveKeys[ply_] + count_, keyBlock, -1);
       singleReply_ = count_ == 1;
       stage_ = stageOrdered;
     }
@@ -102,12 +157,7 @@ class MovePicker {
   Move upcoming() {
     if (stage_ != stageOrdered || index_ >= count_) return 0;
     const int *keys = moveKeys[ply_];
-    int chosen = index_;
-    if (keys[chosen] != keysBound_) {
-      int bestKey = -1;
-      for (int j = index_; j < count_; ++j)
-        if (keys[j] > bestKey) bestKey = keys[j], chosen = j;
-    }
+    const int chosen = keys[index_] == keysBound_ ? index_ : firstBestKey(keys, index_, count_);
     aheadFor_ = index_;
     aheadIndex_ = chosen;
     const Move guess = moveLists[ply_][chosen];
@@ -141,19 +191,11 @@ class MovePicker {
     } else if (keysFresh && keys[i] == keysBound_) {
       bestKey = keysBound_;
     } else if (keysFresh) {
-      for (int j = i; j < count_; ++j)
-        if (keys[j] > bestKey) bestKey = keys[j], chosen = j;
+      chosen = firstBestKey(keys, i, count_);
+      bestKey = keys[chosen];
     } else {
-      const Move killer = killerMoves[ply_];
-      for (int j = i; j < count_; ++j) {
-        Move move = list[j];
-        int key = historyCounts[moveSquares(move)];
-        if ((move & captureMask) && captureOrder[moveCaptured(move)] > key)
-          key = captureOrder[moveCaptured(move)];
-        if (move == killer && killerKey > key) key = killerKey;
-        keys[j] = key;
-        if (key > bestKey) bestKey = key, chosen = j;
-      }
+      chosen = keyMoves(list, keys, i, count_, killerMoves[ply_]);
+      bestKey = keys[chosen];
     }
     keysBound_ = bestKey;
     keysKept_ = true;

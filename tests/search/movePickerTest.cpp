@@ -41,6 +41,32 @@ class MovePickerTest : public ::testing::Test {
   }
 };
 
+// The first of the highest keys, wherever the range starts and ends
+// against the blocks the search reads and wherever the ties fall.
+TEST(FirstBestKey, FindsTheFirstOfTheHighestKeys) {
+  struct Case {
+    int from, count;
+    std::vector<int> keys;
+  } cases[] = {
+      {0, 1, {0}},
+      {0, 8, {3, 1, 4, 1, 5, 9, 2, 6}},
+      {0, 9, {1, 1, 1, 1, 1, 1, 1, 1, 2}},
+      {3, 12, {9, 9, 9, 0, 5, 0, 5, 0, 0, 0, 0, 5}},
+      {5, 6, {7, 7, 7, 7, 7, 0}},
+      {1, 17, {50, 2, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 9900004}},
+      {2, 20, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    int keys[maxMoves];
+    std::fill(std::begin(keys), std::end(keys), -1);
+    std::copy(c.keys.begin(), c.keys.end(), keys);
+    int expected = c.from;
+    for (int j = c.from; j < c.count; ++j)
+      if (keys[j] > keys[expected]) expected = j;
+    EXPECT_EQ(firstBestKey(keys, c.from, c.count), expected) << "from " << c.from << " to " << c.count;
+  }
+}
+
 // The order of a node: the hash move, then the captures by victim, the
 // killer, and the quiet moves by history; every legal move once.
 TEST_F(MovePickerTest, HashMoveThenCapturesKillerAndQuietMovesByHistory) {
