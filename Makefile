@@ -40,7 +40,10 @@ WEB_ENV := NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
 WINDOWS_DIR ?= build-windows
 ARM64_DIR ?= build-arm64
 HOST_TOOLS_DIR ?= build-hosttools
-WINDOWS_PACKAGES := cmake@cmake make@make g++-mingw-w64-x86-64-posix@x86_64-w64-mingw32-g++-posix
+# The Windows programs: clang and lld, with mingw-w64's headers and libraries
+# (cmake/mingw-w64.cmake says why not its g++).
+WINDOWS_PACKAGES := cmake@cmake make@make clang@clang++ lld@ld.lld llvm@llvm-ar \
+  g++-mingw-w64-x86-64-posix@x86_64-w64-mingw32-g++-posix
 ARM64_PACKAGES := cmake@cmake make@make g++-aarch64-linux-gnu@aarch64-linux-gnu-g++
 
 # Installs the Debian packages named in $(1) that are not installed yet when
@@ -246,6 +249,10 @@ endef
 # kestrova-bench.exe), that needs no DLL beyond those of Windows itself.
 windows: host-tools
 	$(call ensure_packages,$(WINDOWS_PACKAGES))
+	@# CMake keeps the compiler a folder was first configured with: one that
+	@# mingw-w64's g++ configured is configured afresh.
+	@if grep -qs 'CMAKE_CXX_COMPILER_ID "GNU"' $(WINDOWS_DIR)/CMakeFiles/*/CMakeCXXCompiler.cmake; then \
+	  rm -rf $(WINDOWS_DIR)/CMakeCache.txt $(WINDOWS_DIR)/CMakeFiles; fi
 	$(call cross_build,$(WINDOWS_DIR),mingw-w64.cmake)
 	@if x86_64-w64-mingw32-objdump -p $(WINDOWS_DIR)/kestrova.exe | grep -i 'DLL Name' \
 	  | grep -iE 'libstdc|libgcc|libwinpthread'; then echo "kestrova.exe needs a toolchain DLL"; exit 1; fi

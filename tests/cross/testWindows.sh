@@ -48,8 +48,8 @@ echo "== the pipe tests of tests/system against kestrova.exe"
 # UnreadOutputEndsTheEngineByBrokenPipe expects; RandomLinesLeaveTheEngineAnswering
 # passes but takes over two minutes under wine; TwoEnginesPlayAGameToItsEnd
 # allows 10 s per move, and a depth-3 search of its game takes up to 8 s
-# on Linux here while the Windows build searches at a third of the Linux
-# build's speed (its thread-local position is emulated: see README).
+# on Linux here: on a busy machine it fails now and then on Linux, and under
+# wine as often.
 filter='*-Bench.*:Robustness.UnreadOutputEndsTheEngineByBrokenPipe:Robustness.RandomLinesLeaveTheEngineAnswering'
 filter+=':Thinking.TwoEnginesPlayAGameToItsEnd'
 KESTROVA_TEST_ENGINE=$wrapper "$linux/tests/test_system" --gtest_filter="$filter" \
