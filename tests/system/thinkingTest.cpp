@@ -71,7 +71,9 @@ TEST(Thinking, EndOfInputDuringTheSearchEndsTheProgram) {
 // one prints is accepted by the other, and the game ends with a result.
 TEST(Thinking, TwoEnginesPlayAGameToItsEnd) {
   EngineSession white, black;
-  for (EngineSession *e : {&white, &black}) e->send("xboard\nprotover 2\nnew\nnopost\nsd 3\n");
+  // Three plies a move, and at most a second: a long forced line of checks
+  // can make even so shallow a search take many seconds on a busy machine.
+  for (EngineSession *e : {&white, &black}) e->send("xboard\nprotover 2\nnew\nnopost\nsd 3\nst 1\n");
   white.send("go\n");  // White is to move, so the first engine plays White
   // After "protover 2" moves come as "move X".
   const std::regex moveLine(R"(move ([a-h][1-8][a-h][1-8][nbrq]?)\n)");
