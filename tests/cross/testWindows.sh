@@ -47,9 +47,9 @@ echo "== the pipe tests of tests/system against kestrova.exe"
 # is not ended by SIGPIPE when its output is closed, which
 # UnreadOutputEndsTheEngineByBrokenPipe expects; RandomLinesLeaveTheEngineAnswering
 # passes but takes over two minutes under wine; TwoEnginesPlayAGameToItsEnd
-# allows 10 s per move, and a depth-3 search of its game takes up to 8 s
-# on Linux here: on a busy machine it fails now and then on Linux, and under
-# wine as often.
+# was left out when a depth-3 search of its game could outlast its 10 s a
+# move; it now gives each move at most a second, and has not been tried
+# under wine since.
 filter='*-Bench.*:Robustness.UnreadOutputEndsTheEngineByBrokenPipe:Robustness.RandomLinesLeaveTheEngineAnswering'
 filter+=':Thinking.TwoEnginesPlayAGameToItsEnd'
 KESTROVA_TEST_ENGINE=$wrapper "$linux/tests/test_system" --gtest_filter="$filter" \
