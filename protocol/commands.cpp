@@ -83,10 +83,7 @@ int onVariant(char *line) {
 }
 
 int onSetboard(char *line) {
-  if (setupFen(argumentAt(line, 9))) {
-    bookActive = 0;
-    gameOver = 0;
-    startGameRecord();
+  if (setUpGame(argumentAt(line, 9))) {
     analysisStale = 1;
     if (droppedCastlingLetters[0])
       std::printf("telluser castling rights dropped: %s\n", droppedCastlingLetters);

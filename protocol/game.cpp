@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <cstring>
 
 #include "book/book.h"
 #include "protocol/protocol.h"
@@ -16,12 +17,38 @@ void loadGameBook(BookMovePlayer player) {
   endBookReplay();
 }
 
+namespace {
+
+// Every set-up ends so: the game goes on from the position (a book game or
+// an earlier game that ended must not stop it), and take-back stops there.
+void finishSetUp() {
+  gameOver = 0;
+  startGameRecord();
+}
+
+}  // namespace
+
 void newGame() {
   loadGameBook(tryUserMove);
   engineSide = 1;
-  // A book game that ended in mate or a draw must not stop the new game.
-  gameOver = 0;
-  startGameRecord();
+  finishSetUp();
+}
+
+bool setUpGame(const char *fen) {
+  if (!setupFen(fen)) return false;
+  // The book's games all begin at the start position.
+  bookActive = 0;
+  finishSetUp();
+  return true;
+}
+
+void setUpBookStart(const int lineSide[bookRows], const int count[2]) {
+  setupFen(startFen);
+  std::memcpy(bookLineSide, lineSide, sizeof bookLineSide);
+  bookCount[0] = count[0];
+  bookCount[1] = count[1];
+  bookActive = bookCount[0] > 0 || bookCount[1] > 0;
+  finishSetUp();
 }
 
 Move takeBookMove(int side) {

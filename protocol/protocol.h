@@ -188,6 +188,14 @@ void loadGameBook(BookMovePlayer player);
 // The start of a new game: the book read again, the start position, the
 // engine playing Black.
 void newGame();
+// A game from the position of a FEN ("setboard", UCI's "position fen", the
+// command line's -sd): out of book, its game going on, take-back stopping
+// there. False when the FEN is no playable position; the front end says so
+// in its own words.
+bool setUpGame(const char *fen);
+// A game from the start position with the book's lines as a load left
+// them, without reading the book again (UCI's "position startpos").
+void setUpBookStart(const int lineSide[bookRows], const int count[2]);
 // A book move for the side to move while the book is on, else 0; once
 // thinking has started, as the draw is seeded by its moment.
 Move takeBookMove(int side);

@@ -28,12 +28,10 @@ int applySd(int argc, char **argv) {
   }
   if (taken == 1 && taken < argc && !isCommandLineOption(argv[taken])) {
     // The engine waits for "go", as the caller asked to choose the moment.
-    if (!setupFen(argv[taken])) {
+    if (!setUpGame(argv[taken])) {
       std::fprintf(stderr, "kestrova: -sd: not a playable position \"%s\"\n", argv[taken]);
       std::exit(2);
     }
-    bookActive = 0;
-    startGameRecord();
     engineSide = -1;
     ++taken;
   }

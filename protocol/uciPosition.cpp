@@ -77,17 +77,8 @@ int playBookMove(char *text, int side, Move *slot) {
 }
 
 bool setUpBase(const char *base) {
-  if (std::strcmp(base, "startpos") == 0) {
-    setupFen(startFen);
-    std::memcpy(bookLineSide, loadedLineSide, sizeof loadedLineSide);
-    std::memcpy(bookCount, loadedCount, sizeof loadedCount);
-    bookActive = bookCount[0] > 0 || bookCount[1] > 0;
-  } else {
-    if (!setupFen(base)) return false;
-    // As after setboard: the book's games all begin at the start position.
-    bookActive = 0;
-  }
-  gameOver = 0;
+  if (std::strcmp(base, "startpos") != 0) return setUpGame(base);
+  setUpBookStart(loadedLineSide, loadedCount);
   return true;
 }
 
