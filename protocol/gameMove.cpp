@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <cstring>
 
 #include "book/book.h"
@@ -25,25 +24,6 @@ void rebaseHistory() {
   std::memmove(keyHistory, keyHistory + rebaseShift, (index - rebaseShift) * sizeof keyHistory[0]);
   moveCounters -= rebaseShift;
   historyOffset += rebaseShift;
-}
-
-const char *resultLine(int code) {
-  switch (code) {
-    case resultRepetition:
-      return "1/2-1/2 {Draw by Repetition}\n";
-    case resultFiftyMoves:
-      return "1/2-1/2 {Draw by Fifty Move Rule}\n";
-    case resultInsufficientMaterial:
-      return "1/2-1/2 {Insufficient material}\n";
-    case resultStalemate:
-      return "1/2-1/2 {Stalemate}\n";
-    case resultWhiteMated:
-      return "0-1 {Black mates}\n";
-    case resultBlackMated:
-      return "1-0 {White mates}\n";
-    default:
-      return "";
-  }
 }
 
 // While the book is replayed (between beginBookReplay and endBookReplay),
@@ -87,10 +67,9 @@ void noteListedPosition() {
   listedKnown = true;
 }
 
-int announce(int code) {
-  if (announceResults) std::printf("%s", resultLine(code));
+int endGame(int code) {
   gameOver = 1;
-  resultAnnounced = 1;
+  resultGiven = 1;
   return code;
 }
 
@@ -111,7 +90,7 @@ bool deadMaterial() {
 
 }  // namespace
 
-int resultAnnounced = 0;
+int resultGiven = 0;
 
 int drawStatus(uint64_t key, int count) {
   // The material can only have become insufficient by a capture, so it is
@@ -152,7 +131,7 @@ MoveTextResult matchGameMoveText(char *text, int side, Move &move) {
 
 void advanceGame(Move move) {
   int side = sideToMove;
-  resultAnnounced = 0;
+  resultGiven = 0;
   if (move) {
     makeMove(move, side);
   } else {
@@ -176,11 +155,11 @@ int playGameMove(Move move) {
 
   int newSide = sideToMove;
   int draw = drawStatus(keyHistory[historyIndex()], 2);
-  if (draw) return announce(draw);
+  if (draw) return endGame(draw);
   int inCheck = generateMoves(checkersOf(kingSquare[newSide], newSide), newSide, 0);
   noteListedPosition();
   if (moveCount[0] != 0) return resultGoesOn;
-  return announce(inCheck ? resultWhiteMated + newSide : resultStalemate);
+  return endGame(inCheck ? resultWhiteMated + newSide : resultStalemate);
 }
 
 void playPass() {
@@ -189,9 +168,9 @@ void playPass() {
   advanceSearchRoot();
 }
 
-void announceFinishedPosition() {
+int finishedPositionResult() {
   gameOver = 1;
-  if (resultAnnounced) return;
+  if (resultGiven) return resultNone;
   const int side = sideToMove;
-  announce(checkersOf(kingSquare[side], side) ? resultWhiteMated + side : resultStalemate);
+  return endGame(checkersOf(kingSquare[side], side) ? resultWhiteMated + side : resultStalemate);
 }

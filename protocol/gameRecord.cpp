@@ -27,7 +27,7 @@ void restoreSetup() {
   bookCount[0] = setup.count[0];
   bookCount[1] = setup.count[1];
   bookActive = setup.active;
-  resultAnnounced = 0;
+  resultGiven = 0;
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void startGameRecord() {
   setup.count[1] = bookCount[1];
   setup.active = bookActive;
   gameRecordLength = 0;
-  resultAnnounced = 0;
+  resultGiven = 0;
 }
 
 void recordGameMove(Move move) {

@@ -12,7 +12,7 @@ int parseMove(char *text, int side, Move *slot) {
     case moveTextFound:
       break;
   }
-  return playGameMove(*slot);
+  return announceResult(playGameMove(*slot));
 }
 
 // In Chess960 a castling is written O-O or O-O-O: its coordinates may be

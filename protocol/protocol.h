@@ -14,10 +14,9 @@ extern int engineSide;  // 0 White, 1 Black, -1 none (force mode)
 extern int levelBase;
 extern int postMode;
 extern int ponderMode;
-extern int gameOver;         // the last game move ended the game: no thinking until new, setboard or go
-extern int announceResults;  // print the result line of a game-ending move (xboard; UCI has none)
-extern int resultAnnounced;  // the current position's result has been announced
-extern int fixedDepthMode;   // -sd on the command line: the depth limits thinking, not the clock
+extern int gameOver;        // the last game move ended the game: no thinking until new, setboard or go
+extern int resultGiven;     // a game move has returned the current position's result
+extern int fixedDepthMode;  // -sd on the command line: the depth limits thinking, not the clock
 
 // The clock and depth settings, from which each search's limits are built
 // (xboardLimits; the UCI front end takes the depth and the -sd mode).
@@ -158,10 +157,18 @@ void printPrincipalLine();
 
 // ---------------------------------------------------------------------------
 // Game moves and results
+//
+// Plays a game move and returns what happened: resultGoesOn, or the code of
+// the result that ends the game (gameOver is then set). Nothing is printed:
+// each front end says it in its own words, or not at all.
 int playGameMove(Move move);
-// Announces the result of a position without legal moves that no game
-// move has announced (one set up so), as that move would have.
-void announceFinishedPosition();
+// The result of a position without legal moves (one set up so), as the move
+// that ended the game there would have returned it; resultNone once a game
+// move has returned it. Either way the game is over.
+int finishedPositionResult();
+// xboard: prints the result line of a game-ending code ("1-0 {White mates}"
+// and the like) and returns the code.
+int announceResult(int code);
 // The side to move passes (the move 0 of the game record): "white" and
 // "black" hand the move to the other side this way.
 void playPass();

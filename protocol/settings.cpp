@@ -5,7 +5,6 @@ int levelBase = 5;
 int postMode = 1;
 int ponderMode = 0;
 int gameOver = 0;
-int announceResults = 1;
 int fixedDepthMode = 0;
 int depthSetting = defaultDepthSetting;
 int timeLeft = defaultClockCentis;

@@ -109,7 +109,7 @@ int think(int ponder) {
   collectHelpers();
   if (ponder) return resultNone;
   if (!move) {
-    announceFinishedPosition();
+    announceResult(finishedPositionResult());
     return resultNone;
   }
   // A take-back, a new game or the like came in while the engine thought.
@@ -124,5 +124,5 @@ int think(int ponder) {
                 static_cast<unsigned long>(static_cast<uint32_t>(quiesceCount)), evalCount,
                 static_cast<int>(elapsed / 10), static_cast<unsigned long>(nodes / (elapsed + 1)));
   }
-  return playGameMove(move);
+  return announceResult(playGameMove(move));
 }

@@ -78,7 +78,6 @@ int uciSession(const char *firstLine) {
   std::signal(SIGPIPE, SIG_IGN);
 #endif
   searchHooks = {uciPoll, uciIterationDone, uciRootMoveStarted};
-  announceResults = 0;
   if (!overheadGiven) moveOverheadMs = defaultUciOverheadMs;
   // The book was read at start-up and no move has pruned it yet.
   keepLoadedBook();

@@ -161,7 +161,6 @@ void checkGame() {
 }
 
 SearchHooks initialHooks;
-int initialAnnounce = 0;
 
 bool setUp() {
   prepareTarget();
@@ -170,7 +169,6 @@ bool setUp() {
   // No reader thread: the pump feeds the input from this one.
   setInputSource(nullptr);
   initialHooks = searchHooks;
-  initialAnnounce = announceResults;
   return true;
 }
 
@@ -219,7 +217,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   stdout = engineOut;
   setInputPump(nullptr);
   searchHooks = initialHooks;
-  announceResults = initialAnnounce;
 
   checkOutput(out, outSize);
   std::free(out);

@@ -46,8 +46,9 @@ TEST_F(GameMove, CodesAndGameOver) {
   std::string out;
   for (const char *m : {"f2f3", "e7e5", "g2g4"}) EXPECT_EQ(play(m), 0);
   EXPECT_EQ(gameOver, 0);
-  EXPECT_EQ(play("d8h4", &out), 5);
-  EXPECT_EQ(out, "0-1 {Black mates}\n");
+  EXPECT_EQ(play("d8h4", &out), resultWhiteMated);
+  // The front ends word the result (xboard) or say nothing of it (UCI).
+  EXPECT_EQ(out, "");
   EXPECT_EQ(gameOver, 1);
   // The board keeps the final position; moveLists[0] holds White's (no) moves.
   EXPECT_EQ(moveCount[0], 0);
@@ -58,8 +59,8 @@ TEST_F(GameMove, DrawStatusLooksOnlyAsFarBackAsTheClock) {
   const char *moves[] = {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1"};
   for (const char *m : moves) ASSERT_EQ(play(m), 0) << m;
   std::string out;
-  EXPECT_EQ(play("f6g8", &out), 1);
-  EXPECT_EQ(out, "1/2-1/2 {Draw by Repetition}\n");
+  EXPECT_EQ(play("f6g8", &out), resultRepetition);
+  EXPECT_EQ(out, "");
   // The same position counted with a shorter memory: with count 3 it is no
   // draw yet.
   EXPECT_EQ(drawStatus(fullKey(0), 3), 0);

@@ -42,7 +42,6 @@ void position(const std::string &text) {
 class UciPositionTest : public GameControlTest {
  protected:
   void TearDown() override {
-    announceResults = 1;
     bookFileName = "kesbook.pgn";
     forgetUciGame();
     GameControlTest::TearDown();
@@ -52,7 +51,6 @@ class UciPositionTest : public GameControlTest {
 // A game that follows the shipped book while it can, then random legal
 // moves, long enough for the history to be rebased (past ply 1920).
 TEST_F(UciPositionTest, ExtendingTheGameEqualsAFreshSetUp) {
-  announceResults = 0;
   bookFileName = KESTROVA_SOURCE_DIR "/kesbook.pgn";
   loadUciBook();
   ASSERT_TRUE(bookActive);
@@ -91,7 +89,6 @@ TEST_F(UciPositionTest, ExtendingTheGameEqualsAFreshSetUp) {
 // rook squares that a FEN read before the refused move set up are the
 // earlier game's again.
 TEST_F(UciPositionTest, RefusedPositionKeepsTheCastlingRooks) {
-  announceResults = 0;
   chess960 = true;
   position("fen 1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1");
   const GameSnapshot before = GameSnapshot::take();
@@ -113,7 +110,6 @@ TEST_F(UciPositionTest, RefusedPositionKeepsTheCastlingRooks) {
 // Switching UCI_Chess960 sets the next position up afresh by the new rule,
 // even when it only extends the game: the rights of its FEN change.
 TEST_F(UciPositionTest, SwitchingChess960ReadsTheFenAgain) {
-  announceResults = 0;
   const char *fen = "fen 1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1";
   position(fen);
   EXPECT_EQ(stateFlags & castleRightsMask, 0u);
