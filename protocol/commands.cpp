@@ -329,23 +329,20 @@ int executeCommand(char *line) {
 }
 
 int readCommand() {
-  static bool firstLine = true;
   // At the end of the input there is no next line; the interface has gone,
   // so the engine ends as if told to quit.
   char *line = nextCommandLine();
   if (!line) return resultQuit;
-  // The first line chooses the protocol. The default hash tables' pages are
-  // written from the first answer on, beside the main loop, not before it:
-  // the system holds a lock of the process's address space while it hands a
-  // page over, and start-up's own allocations and the input thread's would
-  // wait for it.
-  if (firstLine && (firstLine = false, opensUciSession(line))) return uciSession(line);
   // One line is one command: a line too long for one is refused whole.
   if (commandLineTooLong()) {
     std::printf("UNKNOWN COMMAND: %s\n", line);
     return resultNone;
   }
   const int result = executeCommand(line);
+  // The default hash tables' pages are written from the first answer on,
+  // beside the main loop, not before it: the system holds a lock of the
+  // process's address space while it hands a page over, and start-up's own
+  // allocations and the input thread's would wait for it.
   startTouchingHashTables();
   return result;
 }

@@ -7,5 +7,5 @@ extern const BookImage shippedBook;
 int main(int argc, char **argv) {
   shippedBookImage = &shippedBook;
   engineStartup(argc, argv);
-  return mainLoop();
+  return runSession();
 }

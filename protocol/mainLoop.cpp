@@ -11,7 +11,8 @@ bool mayPonder() { return ponderMode && engineSide != -1 && !(bookActive && ownB
 
 }  // namespace
 
-int mainLoop() {
+int xboardSession() {
+  searchHooks = {pollSearchInput, printIteration, nullptr};
   int result = resultNone;
   for (;;) {
     if (analyzeMode) {

@@ -243,11 +243,17 @@ SearchLimits xboardLimits(bool withoutClock);
 void analyse();
 
 // ---------------------------------------------------------------------------
-// The UCI front end, chosen by a first line that is just "uci" or that
-// begins with a word only UCI has (setoption, isready, ucinewgame, position,
-// debug: interfaces that set options before the handshake send those
-// first). It runs the rest of the session, that line included, and returns
-// resultQuit.
+// The two sessions, one of which the program's entry runs (runSession).
+//
+// xboard's: thinks, ponders and analyses as the settings say, and reads and
+// carries out the commands in between, until quit or the end of the input.
+// Returns the program's exit status.
+int xboardSession();
+// UCI's, chosen by a first line that is just "uci" or that begins with a
+// word only UCI has (setoption, isready, ucinewgame, position, debug:
+// interfaces that set options before the handshake send those first). The
+// session is handed that first line, which the input gives again as its
+// first command, and returns resultQuit.
 bool opensUciSession(const char *line);
 int uciSession(const char *firstLine);
 
@@ -263,4 +269,6 @@ bool isCommandLineOption(const char *word);
 // Points the book loader at the installed book, for a working directory
 // without kesbook.pgn.
 void findInstalledBook();
-int mainLoop();
+// After start-up: the first line of the input chooses the protocol, and
+// that protocol's session runs to the end. Returns the exit status.
+int runSession();

@@ -76,7 +76,6 @@ void engineStartup(int argc, char **argv) {
   // their pages are written once the first command is answered.
   initSquareMask();
   initAttackTables();
-  searchHooks = {pollSearchInput, printIteration, nullptr};
   findInstalledBook();
   newGame();
   applyCommandLine(argc, argv);

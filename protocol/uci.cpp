@@ -54,15 +54,23 @@ Next runCommand(char *line) {
   return Next::goOn;
 }
 
+// The first line is judged by its start, as long as a command line of
+// xboard's may be: the words there choose the protocol.
+struct FirstLineStart {
+  char copy[lineBufferSize];
+  explicit FirstLineStart(const char *line) {
+    std::strncpy(copy, line, sizeof copy - 1);
+    copy[sizeof copy - 1] = 0;
+  }
+};
+
 }  // namespace
 
 void setExtraUciCommand(ExtraUciCommand command) { extraCommand.store(command); }
 
 bool opensUciSession(const char *line) {
-  char copy[lineBufferSize];
-  std::strncpy(copy, line, sizeof copy - 1);
-  copy[sizeof copy - 1] = 0;
-  char *cursor = copy;
+  FirstLineStart start(line);
+  char *cursor = start.copy;
   char *word = nextWord(cursor);
   if (!word) return false;
   if (std::strcmp(word, "uci") == 0) return !nextWord(cursor);
@@ -85,8 +93,8 @@ int uciSession(const char *firstLine) {
   // An interface that sets options before the handshake may wait for the
   // engine's first line before it sends uci (scid's games do), so a
   // session that does not begin with uci begins with a line of its own.
-  if (!firstWordIs(firstLine, "uci")) uciPrint("info string Kestrova " KESTROVA_VERSION " speaks UCI");
-  putBackUciInput();
+  if (!firstWordIs(FirstLineStart(firstLine).copy, "uci"))
+    uciPrint("info string Kestrova " KESTROVA_VERSION " speaks UCI");
   char *line;
   while (nextUciCommand(line)) {
     if (runCommand(line) == Next::quit) break;

@@ -24,9 +24,6 @@ bool pollUciLine(char *&line);
 // space for them runs out: the line is refused with a message).
 void keepForAfterSearch(const char *line);
 bool uciInputEnded();  // the end of the input was met and every line taken
-// The first line, which the xboard front end took (and kept only the start
-// of, were it long), is taken again whole as the session's first command.
-void putBackUciInput();
 
 // Splits off the next blank-separated word of a line in place; null at the
 // line's end.

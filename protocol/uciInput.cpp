@@ -66,8 +66,6 @@ void keepForAfterSearch(const char *line) {
 
 bool uciInputEnded() { return inputFinished(); }
 
-void putBackUciInput() { putBackInputLine(); }
-
 char *nextWord(char *&cursor) {
   while (*cursor && std::isspace(static_cast<unsigned char>(*cursor))) ++cursor;
   if (!*cursor) return nullptr;

@@ -32,5 +32,5 @@ int main() {
   char name[] = "kestrova";
   char *argv[] = {name, nullptr};
   engineStartup(1, argv);
-  return mainLoop();
+  return runSession();
 }

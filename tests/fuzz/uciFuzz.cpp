@@ -204,9 +204,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   FUZZ_CHECK(capture);
   std::FILE *engineOut = stdout;
   stdout = capture;
-  // The first line, as the xboard front end takes it to choose the protocol.
+  // The first line, as the program's entry takes it to choose the protocol
+  // and gives it back for the session to read again.
   InputLine first;
   FUZZ_CHECK(takeInputLine(first, true));
+  putBackInputLine();
   FUZZ_CHECK(uciSession(first.text) == resultQuit);
   // Lines kept during a search that quit cut short are dropped with the
   // session, up to the end that the pump gives.

@@ -1,0 +1,15 @@
+#include "protocol/inputLines.h"
+#include "protocol/protocol.h"
+
+int runSession() {
+  // The line is only looked at here: the session chosen reads it again,
+  // whole, as its first command.
+  InputLine first;
+  if (!takeInputLine(first, true)) return 0;
+  putBackInputLine();
+  if (opensUciSession(first.text)) {
+    uciSession(first.text);
+    return 0;
+  }
+  return xboardSession();
+}
