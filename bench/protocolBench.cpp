@@ -5,8 +5,9 @@
 
 #include "board/board.h"
 #include "book/book.h"
+#include "protocol/game.h"
 #include "protocol/inputLines.h"
-#include "protocol/protocol.h"
+#include "protocol/xboard.h"
 
 namespace {
 

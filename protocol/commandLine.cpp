@@ -7,7 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "protocol/protocol.h"
+#include "protocol/entry.h"
+#include "protocol/game.h"
 
 namespace {
 

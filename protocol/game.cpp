@@ -1,8 +1,9 @@
+#include "protocol/game.h"
+
 #include <cstdlib>
 #include <cstring>
 
 #include "book/book.h"
-#include "protocol/protocol.h"
 
 const BookImage *shippedBookImage = nullptr;
 
@@ -28,9 +29,8 @@ void finishSetUp() {
 
 }  // namespace
 
-void newGame() {
-  loadGameBook(tryUserMove);
-  engineSide = 1;
+void startBookGame(BookMovePlayer player) {
+  loadGameBook(player);
   finishSetUp();
 }
 

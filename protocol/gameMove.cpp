@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "protocol/protocol.h"
+#include "protocol/game.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "protocol/protocol.h"
+#include "protocol/game.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "book/book.h"
-#include "protocol/protocol.h"
+#include "protocol/xboard.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "protocol/protocol.h"
+#include "protocol/xboard.h"
 
 int parseMove(char *text, int side, Move *slot) {
   switch (matchGameMoveText(text, side, *slot)) {

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "protocol/inputLines.h"
-#include "protocol/protocol.h"
+#include "protocol/xboard.h"
 
 namespace {
 

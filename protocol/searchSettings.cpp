@@ -2,7 +2,8 @@
 #include <cstring>
 #include <thread>
 
-#include "protocol/protocol.h"
+#include "protocol/game.h"
+#include "protocol/xboard.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
+#include "protocol/entry.h"
 #include "protocol/inputLines.h"
-#include "protocol/protocol.h"
+#include "protocol/uci.h"
+#include "protocol/xboard.h"
 
 int runSession() {
   // The line is only looked at here: the session chosen reads it again,

@@ -1,4 +1,5 @@
-#include "protocol/protocol.h"
+#include "protocol/game.h"
+#include "protocol/xboard.h"
 
 int engineSide = -1;
 int levelBase = 5;

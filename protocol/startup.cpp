@@ -9,7 +9,8 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "protocol/protocol.h"
+#include "protocol/entry.h"
+#include "protocol/xboard.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "book/book.h"
 #include "eval/eval.h"
-#include "protocol/protocol.h"
+#include "protocol/xboard.h"
 
 namespace {
 

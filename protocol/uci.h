@@ -1,17 +1,27 @@
-// The UCI front end: a second protocol over the same core, chosen when the
-// session's first command is one that only UCI has. Only the files of this front end
-// include this header.
+// The UCI front end: a second protocol over the same game, chosen when the
+// session's first command is one that only UCI has. Only the files of this
+// front end, and the program's entry, include this header.
 #pragma once
 
 #include <cstddef>
 
-#include "protocol/protocol.h"
+#include "protocol/game.h"
 
 // ---------------------------------------------------------------------------
-// Input. UCI lines may be long (a whole game in one "position"), so this
-// front end reads standard input itself, in whole lines of any length up to
-// its buffer. A line is handed out NUL-terminated, without its newline or
-// carriage return, and stays valid until the next line is taken.
+// The session, chosen by a first line that is just "uci" or that begins with
+// a word only UCI has (setoption, isready, ucinewgame, position, debug:
+// interfaces that set options before the handshake send those first). The
+// session is handed that first line, which the input gives again as its
+// first command, and returns resultQuit.
+bool opensUciSession(const char *line);
+int uciSession(const char *firstLine);
+
+// ---------------------------------------------------------------------------
+// Input. UCI lines may be long (a whole game in one "position"): this front
+// end takes the input's lines whole (protocol/inputLines.h), up to the
+// longest line kept, where xboard's commands are cut at lineBufferSize. A
+// line is handed out NUL-terminated, without its newline or carriage
+// return, and stays valid until the next line is taken.
 
 // The next line: from the commands kept during a search first, then from
 // the input, waiting for it. False at the end of the input.

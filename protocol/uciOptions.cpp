@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "protocol/uci.h"
+#include "protocol/xboard.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <cstdio>
 
 #include "book/book.h"
-#include "protocol/protocol.h"
+#include "protocol/entry.h"
+#include "protocol/game.h"
 #include "protocol/webInput.h"
 
 // Written from the shipped book when the engine is built (tools/bookImage.cpp).

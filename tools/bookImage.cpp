@@ -12,7 +12,8 @@
 #include <string>
 
 #include "book/book.h"
-#include "protocol/protocol.h"
+#include "protocol/game.h"
+#include "protocol/xboard.h"
 
 namespace {
 

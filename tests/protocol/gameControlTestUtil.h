@@ -11,7 +11,8 @@
 #include <string>
 
 #include "book/book.h"
-#include "protocol/protocol.h"
+#include "protocol/game.h"
+#include "protocol/xboard.h"
 #include "tests/testUtil.h"
 
 class GameControlTest : public ::testing::Test {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "protocol/protocol.h"
+#include "protocol/game.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/protocol.h"
+#include "protocol/game.h"
 #include "tests/system/systemTestUtil.h"
 
 namespace {

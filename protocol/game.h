@@ -1,6 +1,7 @@
-// Engine protocol and game control: the settings of the game, the command
-// interpreter, input polling, move text, game moves and their results, the
-// thinking output and the program's entry.
+// The game both front ends play: its settings, game moves and their
+// results, set-ups and take-back, the book in a game, and the numbers and
+// settings as the user gives them. It prints nothing: what a front end
+// shows, it shows in its own words.
 #pragma once
 
 #include <cstdint>
@@ -9,26 +10,16 @@
 #include "search/search.h"
 
 // ---------------------------------------------------------------------------
-// Settings (plain globals)
-extern int engineSide;  // 0 White, 1 Black, -1 none (force mode)
-extern int levelBase;
-extern int postMode;
-extern int ponderMode;
+// Settings both front ends read (plain globals)
 extern int gameOver;        // the last game move ended the game: no thinking until new, setboard or go
 extern int resultGiven;     // a game move has returned the current position's result
 extern int fixedDepthMode;  // -sd on the command line: the depth limits thinking, not the clock
 
-// The clock and depth settings, from which each search's limits are built
-// (xboardLimits; the UCI front end takes the depth and the -sd mode).
+// The depth and the clock before any is given, from which each search's
+// limits are built (with xboard's clock settings, or the words of UCI's go).
 constexpr int defaultDepthSetting = 32;
 constexpr int defaultClockCentis = 30000;
-extern int depthSetting;         // "sd" and -sd: the deepest iteration
-extern int timeLeft;             // "time": centiseconds on the engine's clock
-extern int movesPerSession;      // "level": moves per time control, 0 for the whole game
-extern int64_t incrementMillis;  // "level": the increment per move
-// Fixed time per move from "st", in milliseconds; 0 for none, when the clock
-// and the increment share out the time.
-extern int64_t moveTimeMillis;
+extern int depthSetting;  // "sd" and -sd: the deepest iteration
 // Playing strength (-skill, UCI's Skill Level): maxSkillLevel is full
 // strength; the search weakens itself below it.
 extern int skillSetting;
@@ -53,14 +44,6 @@ constexpr int64_t minimumClockMs = 20;
 extern int moveOverheadMs;
 extern bool overheadGiven;
 int64_t clockAfterOverhead(int64_t clockMs);
-extern int protocolVersion;  // the number "protover" gave; 1 until then
-extern int analyzeMode;      // "analyze" until "exit": think without end, never move
-extern int analysisStale;    // the analysed position changed: analysis starts again
-
-// What the current search is for: the iteration lines and the input poll
-// treat the three differently.
-enum ThinkingKind : int { thinkingOwnMove, thinkingPonder, thinkingAnalysis };
-extern int thinkingKind;
 
 // ---------------------------------------------------------------------------
 // Result codes: what a command or a game move did.
@@ -75,14 +58,6 @@ enum ResultCode : int {
   resultWhiteMated = 5,
   resultBlackMated = 6,  // resultWhiteMated + 1: the mated side is added
 };
-
-// ---------------------------------------------------------------------------
-// Command interpreter
-int readCommand();
-int executeCommand(char *line);  // one line as readCommand would
-int tryUserMove(char *text, int side, Move *slot);
-// "tellusererror Illegal position: " and the refused text, to its line's end.
-void tellIllegalPosition(const char *fen);
 
 // ---------------------------------------------------------------------------
 // Numbers in command text: an integer at the cursor, after any blanks, with
@@ -114,46 +89,6 @@ const char *applyLines(const char *text);     // 1 to maxLines
 const char *applySkill(const char *text);     // 0 to maxSkillLevel
 const char *applyElo(const char *text);       // minElo to maxElo
 const char *applyOverhead(const char *text);  // 0 to maxOverheadMs
-// Under xboard and on the command line: a refusal goes out as tellusererror,
-// a hash size taken smaller than asked as telluser.
-void applySkillOrTell(const char *text);
-void applyEloOrTell(const char *text);  // and the limit on, when the rating is taken
-void applyOverheadOrTell(const char *text);
-void applyThreadsOrTell(const char *text);
-void applyHashOrTell(const char *text);
-void applyCoresOrTell(const char *text);
-
-// The engine's settings as xboard options, from the UCI option table: one
-// "feature option=..." line each, and the "option NAME=VALUE" command.
-void printXboardOptionFeatures();
-void setXboardOption(const char *text);
-
-// ---------------------------------------------------------------------------
-// Input polling and the command line that waits to be carried out (the
-// lines themselves come from protocol/inputLines.h)
-//
-// The search's input poll: a line that has arrived is read and kept for the
-// command reader; nonzero stops the search. "." and, while pondering or
-// analysing, "ping" are answered at once and the search goes on.
-int pollSearchInput();
-// The next command line: the one kept by the poll, else the next line read
-// from standard input; null at the end of the input.
-char *nextCommandLine();
-// The last line taken was too long for a command (lineBufferSize - 1
-// characters or more with its newline): the line holds its first
-// lineBufferSize - 1 characters, and the rest of it is gone.
-bool commandLineTooLong();
-// A kept line that makes the move being searched meaningless (force, undo,
-// new, ...): the search's move is then neither printed nor played.
-bool pendingLineCancelsMove();
-// A line has been read and waits for the search to end.
-bool commandLinePending();
-
-// ---------------------------------------------------------------------------
-// Move text
-int parseMove(char *text, int side, Move *slot);
-void printMove(Move move);
-void printPrincipalLine();
 
 // ---------------------------------------------------------------------------
 // Game moves and results
@@ -166,9 +101,6 @@ int playGameMove(Move move);
 // that ended the game there would have returned it; resultNone once a game
 // move has returned it. Either way the game is over.
 int finishedPositionResult();
-// xboard: prints the result line of a game-ending code ("1-0 {White mates}"
-// and the like) and returns the code.
-int announceResult(int code);
 // The side to move passes (the move 0 of the game record): "white" and
 // "black" hand the move to the other side this way.
 void playPass();
@@ -187,14 +119,15 @@ void countReplayedPlies(int plies);
 // is null.
 struct BookImage;
 extern const BookImage *shippedBookImage;
+
 // ---------------------------------------------------------------------------
-// The game and its book, for both front ends.
+// The game and its book
+//
 // The book read for a new game (xboard "new", UCI "ucinewgame"), its lines
 // replayed by player unless the image stands for them.
 void loadGameBook(BookMovePlayer player);
-// The start of a new game: the book read again, the start position, the
-// engine playing Black.
-void newGame();
+// A game from the start, the book read again as loadGameBook reads it.
+void startBookGame(BookMovePlayer player);
 // A game from the position of a FEN ("setboard", UCI's "position fen", the
 // command line's -sd): out of book, its game going on, take-back stopping
 // there. False when the FEN is no playable position; the front end says so
@@ -226,49 +159,6 @@ void recordGameMove(Move move);  // before the move is played
 int takeBack(int plies);
 
 // ---------------------------------------------------------------------------
-// Thinking: book or search, then the move line, the summary and the move.
-// Returns the resultCode of the played move, or resultNone when pondering or
-// when no move could be played.
-int think(int ponder);
-// The move the engine would play now, from the book or the search, without
-// playing or printing it (the thinking lines are printed as posted).
-Move chooseMove(int ponder);
-void printIteration(const IterationReport &report);
-// The limits of an xboard search from the settings above, for the engine's
-// own move or, withoutClock, for pondering and analysis: those end by input,
-// on a clock that never runs out.
-SearchLimits xboardLimits(bool withoutClock);
-// Analysis: thinks on the current position until input comes or the search
-// cannot go deeper, posting its lines; plays and prints no move.
-void analyse();
-
-// ---------------------------------------------------------------------------
-// The two sessions, one of which the program's entry runs (runSession).
-//
-// xboard's: thinks, ponders and analyses as the settings say, and reads and
-// carries out the commands in between, until quit or the end of the input.
-// Returns the program's exit status.
-int xboardSession();
-// UCI's, chosen by a first line that is just "uci" or that begins with a
-// word only UCI has (setoption, isready, ucinewgame, position, debug:
-// interfaces that set options before the handshake send those first). The
-// session is handed that first line, which the input gives again as its
-// first command, and returns resultQuit.
-bool opensUciSession(const char *line);
-int uciSession(const char *firstLine);
-
-// ---------------------------------------------------------------------------
-// Program entry
-void engineStartup(int argc, char **argv);
-// Before anything else: --help and --version are answered and the program
-// ends; an unknown option, a missing or bad value or a stray word gets one
-// line on standard error and the program ends with status 2.
-void checkCommandLine(int argc, char **argv);
-// A word that begins with a dash and is no number: an option, not a value.
-bool isCommandLineOption(const char *word);
 // Points the book loader at the installed book, for a working directory
 // without kesbook.pgn.
 void findInstalledBook();
-// After start-up: the first line of the input chooses the protocol, and
-// that protocol's session runs to the end. Returns the exit status.
-int runSession();

@@ -1,6 +1,8 @@
+// A game under xboard: its start ("new", and start-up's game) and the
+// result line at its end.
 #include <cstdio>
 
-#include "protocol/protocol.h"
+#include "protocol/xboard.h"
 
 namespace {
 
@@ -28,4 +30,9 @@ const char *resultLine(int code) {
 int announceResult(int code) {
   std::printf("%s", resultLine(code));
   return code;
+}
+
+void newGame() {
+  startBookGame(tryUserMove);
+  engineSide = 1;
 }
