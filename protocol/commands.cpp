@@ -147,7 +147,8 @@ int onSt(char *line) {
   return resultNone;
 }
 
-// "hard" answers 0 so that the main loop starts pondering at once.
+// "hard" returns resultGoesOn, as the engine's own move would, so that the
+// main loop starts pondering at once when the opponent is to move.
 int onHard(char *) {
   ponderMode = 1;
   return resultGoesOn;
