@@ -34,6 +34,10 @@ extern bool humanPaceSetting;
 inline int ratedElo() { return limitStrength ? eloSetting : 0; }
 extern int linesSetting;  // UCI's MultiPV: the best lines each search looks for
 extern bool ownBook;      // UCI's OwnBook: the engine plays its book moves in games
+// Two of UCI's options, which only its front end reads; the option table
+// (protocol/options.h) sets them with the others.
+extern bool uciAnalyseMode;  // UCI_AnalyseMode: the interface analyses, and the book is out
+extern bool uciPonder;       // the Ponder option: the interface's permission, nothing more
 // Milliseconds the interface and the line lose per move (-overhead, UCI's
 // Move Overhead), taken off the clock before the time rules share it out:
 // 0 under xboard, defaultUciOverheadMs under UCI, unless the command line

@@ -4,10 +4,6 @@
 #include <csignal>
 #include <cstring>
 
-bool ownBook = true;
-bool uciAnalyseMode = false;
-bool uciPonder = false;
-
 namespace {
 
 void printIdentity() {

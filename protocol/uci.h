@@ -47,12 +47,9 @@ void uciPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // ---------------------------------------------------------------------------
 // Session state
 
-extern bool uciAnalyseMode;  // UCI_AnalyseMode: the interface analyses, and the book is out
-extern bool uciPonder;       // the Ponder option: the interface's permission, nothing more
-
-// The options, from one table (protocol/uciOptions.cpp): their lines of the
-// "uci" answer, and "setoption name NAME [value VALUE]" from the word after
-// "setoption" (both may hold blanks).
+// The options, from the engine's one table (protocol/options.h): their lines
+// of the "uci" answer, and "setoption name NAME [value VALUE]" from the word
+// after "setoption" (both may hold blanks).
 void printUciOptions();
 void setUciOption(char *cursor);
 

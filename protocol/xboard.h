@@ -54,7 +54,7 @@ void applyThreadsOrTell(const char *text);
 void applyHashOrTell(const char *text);
 void applyCoresOrTell(const char *text);
 
-// The engine's settings as xboard options, from the UCI option table: one
+// The engine's settings as xboard options, from the option table: one
 // "feature option=..." line each, and the "option NAME=VALUE" command.
 void printXboardOptionFeatures();
 void setXboardOption(const char *text);
