@@ -115,8 +115,8 @@ int think(int ponder) {
   // A take-back, a new game or the like came in while the engine thought.
   if (!printed) return resultNone;
   if (postMode) {
-    int d = iterationDepth < depthSetting ? iterationDepth : depthSetting;
-    if (d > maxPly - 1) d = maxPly - 1;
+    // A search that reached its deepest iteration has counted one past it.
+    const int d = iterationDepth < iterationLimit ? iterationDepth : iterationLimit;
     uint32_t elapsed = thinkElapsed;
     uint32_t nodes = static_cast<uint32_t>(nodeCount + quiesceCount);
     std::printf("\nkibitz W: %d Nodes: %lu QNodes: %lu Evals: %d cs: %d knps: %lu\n", iterationScore[d],
