@@ -215,9 +215,9 @@ int takeBack(int plies);
 // Returns the resultCode of the played move, or resultNone when pondering or
 // when no move could be played.
 int think(int ponder);
-// The move the engine would play now, from the book or the search, without
+// What the engine would play now, from the book or the search, without
 // playing or printing it (the thinking lines are printed as posted).
-Move chooseMove(int ponder);
+SearchResult chooseMove(int ponder);
 void printIteration(const IterationReport &report);
 // The limits of an xboard search from the settings above, for the engine's
 // own move or, withoutClock, for pondering and analysis: those end by input,

@@ -66,11 +66,13 @@ void printIteration(const IterationReport &report) {
   std::printf("\n");
 }
 
-Move chooseMove(int ponder) {
+SearchResult chooseMove(int ponder) {
   const int side = sideToMove;
-  if (!startThinking(xboardLimits(ponder))) return 0;
+  SearchResult result;
+  if (!startThinking(xboardLimits(ponder))) return result;
   if (bookActive && ownBook && !ponder) {
-    if (Move bookMove = takeBookMove(side)) return bookMove;
+    // Nothing searched: every figure of the result stays 0.
+    if ((result.move = takeBookMove(side))) return result;
     // The book is switched off once it has nothing for this side.
     bookActive = 0;
   }
@@ -92,7 +94,8 @@ void analyse() {
 
 int think(int ponder) {
   thinkingKind = ponder ? thinkingPonder : thinkingOwnMove;
-  Move move = chooseMove(ponder);
+  SearchResult result = chooseMove(ponder);
+  const Move move = result.move;
   thinkingKind = thinkingOwnMove;
   // The move goes out first: the helpers may have yet to be run to their
   // end, which on a busy machine can take longer than the clock has left.
@@ -106,7 +109,7 @@ int think(int ponder) {
     printMove(move);
     std::printf("\n");
   }
-  collectHelpers();
+  collectHelpers(result);
   if (ponder) return resultNone;
   if (!move) {
     announceFinishedPosition();
@@ -115,13 +118,11 @@ int think(int ponder) {
   // A take-back, a new game or the like came in while the engine thought.
   if (!printed) return resultNone;
   if (postMode) {
-    // A search that reached its deepest iteration has counted one past it.
-    const int d = iterationDepth < iterationLimit ? iterationDepth : iterationLimit;
-    uint32_t elapsed = thinkElapsed;
-    uint32_t nodes = static_cast<uint32_t>(nodeCount + quiesceCount);
-    std::printf("\nkibitz W: %d Nodes: %lu QNodes: %lu Evals: %d cs: %d knps: %lu\n", iterationScore[d],
-                static_cast<unsigned long>(static_cast<uint32_t>(nodeCount)),
-                static_cast<unsigned long>(static_cast<uint32_t>(quiesceCount)), evalCount,
+    const uint32_t elapsed = result.elapsedMs;
+    const uint32_t nodes = static_cast<uint32_t>(result.nodes + result.quiesceNodes);
+    std::printf("\nkibitz W: %d Nodes: %lu QNodes: %lu Evals: %d cs: %d knps: %lu\n", result.score,
+                static_cast<unsigned long>(static_cast<uint32_t>(result.nodes)),
+                static_cast<unsigned long>(static_cast<uint32_t>(result.quiesceNodes)), result.evals,
                 static_cast<int>(elapsed / 10), static_cast<unsigned long>(nodes / (elapsed + 1)));
   }
   return playGameMove(move);

@@ -292,8 +292,8 @@ bool uciGo(char *cursor) {
       waitForRelease();
       if (!quitAsked) uciPrint("info string book move");
     } else {
-      best = deepenSearch();
-      if (playedLineLength > 1) ponder = playedLine[1];
+      const SearchResult result = deepenSearch();
+      best = result.move, ponder = result.ponderMove;
       waitForRelease();
     }
   } else {

@@ -9,6 +9,9 @@ namespace {
 constinit thread_local Bitboard rootCheckers;
 constinit thread_local Move rootFirstLegal;
 SearchLimits limits;  // of the current search
+// Milliseconds since thinkStart when the last iteration ended, or when the
+// wait at a person's pace did.
+uint32_t thinkElapsed;
 
 // The root moves the search may play (the legal ones, or those of the
 // limits), and how many lines it looks for among them.
@@ -256,34 +259,45 @@ int startThinking(const SearchLimits &searchLimits) {
     wanted = skillLines;
   }
   lineCount = wanted < rootAllowedCount ? wanted : rootAllowedCount;
-  playedLineLength = 0;
   return moveCount[0];
 }
 
 void ponderHit() { applyLimits(false); }
 
-Move deepenSearch() {
+SearchResult deepenSearch() {
   startHelpers(lineCount == 1 && limits.rootMoveCount == 0);
   const bool searched = deepen(sideToMove, rootCheckers);
   releaseHelpers();
   // Only against a clock: a search without one has no pace to keep.
   const bool clocked = limits.moveTimeMs >= 0 || limits.clockMs < unlimitedClockMs;
   if (limits.elo && limits.humanPace && clocked && !limits.infinite && !limits.ponder) waitAtHumanPace();
+  SearchResult result;
+  // A search that reached its deepest iteration has counted one past it.
+  result.depth = iterationDepth < iterationLimit ? iterationDepth : iterationLimit;
+  result.score = iterationScore[result.depth];
+  result.nodes = nodeCount;
+  result.quiesceNodes = quiesceCount;
+  result.evals = evalCount;
+  result.elapsedMs = thinkElapsed;
   if (searched) {
     const RootLine &played = playedRootLine();
-    for (int i = 0; i < played.length; ++i) playedLine[i] = principalLine[0][i] = played.moves[i];
-    playedLineLength = principalLength[0] = played.length;
-    return played.moves[0];
+    for (int i = 0; i < played.length; ++i) principalLine[0][i] = played.moves[i];
+    principalLength[0] = played.length;
+    result.move = played.moves[0];
+    if (played.length > 1) result.ponderMove = played.moves[1];
+    return result;
   }
   // Not even the first iteration finished: play the first legal move so the
   // clock never stalls.
   principalLine[0][0] = rootFirstLegal;
-  return rootFirstLegal;
+  result.move = rootFirstLegal;
+  return result;
 }
 
-Move findMove(const SearchLimits &searchLimits) {
-  if (!startThinking(searchLimits)) return 0;
-  const Move move = deepenSearch();
-  collectHelpers();
-  return move;
+SearchResult findMove(const SearchLimits &searchLimits) {
+  SearchResult result;
+  if (!startThinking(searchLimits)) return result;
+  result = deepenSearch();
+  collectHelpers(result);
+  return result;
 }

@@ -3,8 +3,6 @@
 #include "search/search.h"
 
 constinit thread_local bool rootMovesLimited = false;
-Move playedLine[maxPly];
-int playedLineLength = 0;
 
 namespace {
 

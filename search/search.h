@@ -293,28 +293,35 @@ struct SearchHooks {
 };
 extern SearchHooks searchHooks;
 
-extern uint32_t thinkElapsed;  // milliseconds spent by the last search
+// What a search answers: the move to play, the reply its line expects, and
+// what its last iteration came to. The counts are the main thread's until
+// collectHelpers(result) makes them the sums over every thread.
+struct SearchResult {
+  Move move = 0;        // 0: the side to move has no legal move
+  Move ponderMove = 0;  // the played line's second move (0: the line has none)
+  int depth = 0;        // the last iteration searched (0: none)
+  int score = 0;        // its best line's score, from the view of the side to move
+  uint64_t nodes = 0;   // full-width nodes
+  uint64_t quiesceNodes = 0;
+  int evals = 0;           // calls of the evaluation
+  uint32_t elapsedMs = 0;  // since thinking began
+};
 
 // Thinking in two steps, so that the front end can play a book move in
 // between: startThinking resets the counters, takes the limits and starts
 // the clock for sideToMove, and returns its number of legal moves (0: there
 // is nothing to search); deepenSearch then runs iterative deepening and
-// returns the move to play.
+// answers with the move to play.
 int startThinking(const SearchLimits &limits);
-Move deepenSearch();
+SearchResult deepenSearch();
 // A pondering search becomes a search of the engine's own move: the clock
 // and the node budget of its limits apply from now on (thinkStart stays).
 // Only from the main thread, during the search or between its two steps.
 void ponderHit();
 
-// Both steps at once, and the helpers collected; 0 when the side to move has
-// no move.
-Move findMove(const SearchLimits &limits);
-
-// The line of the move the last deepenSearch returned (its length is 0 when
-// no iteration counted): the second move is the one to ponder on.
-extern Move playedLine[maxPly];
-extern int playedLineLength;
+// Both steps at once, and the helpers collected; the move is 0 when the side
+// to move has no move.
+SearchResult findMove(const SearchLimits &limits);
 
 // The root move filter of this thread's root searches, which the several
 // lines of an iteration narrow: when limited, only the moves it keeps stay
@@ -422,5 +429,7 @@ void mainPoll();                   // sees if a helper has finished the main thr
 int takeHelperIteration();
 int iterationsTakenFromHelpers();  // for the tests: by the last search
 // Waits for the helpers of the last search to end, and adds their counts to
-// the main thread's; nothing when they have been collected already.
+// the main thread's; nothing when they have been collected already. With a
+// result, its counts become those sums.
 void collectHelpers();
+void collectHelpers(SearchResult &result);

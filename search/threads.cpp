@@ -280,3 +280,10 @@ void collectHelpers() {
     evalCount += finalCounts[i].evals;
   }
 }
+
+void collectHelpers(SearchResult &result) {
+  collectHelpers();
+  result.nodes = nodeCount;
+  result.quiesceNodes = quiesceCount;
+  result.evals = evalCount;
+}

@@ -111,8 +111,8 @@ int main(int argc, char **argv) {
       return 1;
     }
     positionMillis = 0;
-    findMove(limits);
-    uint64_t nodes = nodeCount + quiesceCount;
+    const SearchResult result = findMove(limits);
+    const uint64_t nodes = result.nodes + result.quiesceNodes;
     total += nodes;
     if (threads)
       std::printf("%2d %12llu %8llu ms  %s\n", index, static_cast<unsigned long long>(nodes),

@@ -111,7 +111,7 @@ TEST_F(Book, ChoiceTakesALiveLineOfTheSide) {
   // The engine's choice leaves the book move where the next search tries it
   // first, as it would its own best move.
   principalLine[0][0] = 0;
-  Move played = chooseMove(0);
+  Move played = chooseMove(0).move;
   EXPECT_TRUE(chosen.count(moveText(played))) << moveText(played);
   EXPECT_EQ(principalLine[0][0], played);
   playText("c4");

@@ -16,13 +16,16 @@ class SearchTest : public ::testing::Test {
     std::memset(historyCounts, 0, sizeof historyCounts);
     std::memset(principalLine, 0, sizeof principalLine);
   }
-  void TearDown() override { ASSERT_EQ(setupFen(startFen), 1); }
+  void TearDown() override {
+    searchHooks = {nullptr, nullptr, nullptr};
+    ASSERT_EQ(setupFen(startFen), 1);
+  }
   static void setUp(const char *fen) { ASSERT_EQ(setupFen(fen), 1) << fen; }
   // Without a clock, to the depth.
   static Move searchTo(int depth) {
     SearchLimits limits;
     limits.depth = depth;
-    return findMove(limits);
+    return findMove(limits).move;
   }
   static Move find(const char *text) {
     Move move = legalMove(text);
@@ -247,7 +250,7 @@ TEST_F(SearchTest, PonderHitBringsTheClockAndTheBudget) {
   EXPECT_EQ(hardLimit, 60000u);
   EXPECT_EQ(nodeLimit, 5000u);
   EXPECT_EQ(thinkStart, start);
-  EXPECT_NE(deepenSearch(), 0u);
+  EXPECT_NE(deepenSearch().move, 0u);
   EXPECT_LT(nodeCount + quiesceCount, 5000u + 40000u);
 }
 
@@ -270,7 +273,7 @@ TEST_F(SearchTest, NodeBudget) {
   for (uint64_t budget : {1ull, 20000ull}) {
     limits.nodes = budget;
     ASSERT_GT(startThinking(limits), 0);
-    EXPECT_NE(deepenSearch(), 0u);
+    EXPECT_NE(deepenSearch().move, 0u);
     EXPECT_GE(iterationDepth, 1);
     EXPECT_LT(iterationDepth, 20);
     // Polls come every 2,048 full-width nodes, each with its quiescence
@@ -279,6 +282,50 @@ TEST_F(SearchTest, NodeBudget) {
       EXPECT_GE(nodeCount + quiesceCount, budget);
       EXPECT_LT(nodeCount + quiesceCount, budget + 40000);
     }
+  }
+}
+
+// The result is what the last iteration reported: its depth, its best
+// line's score, the move of the line played and that line's reply, and the
+// nodes it had counted. A skill level plays one of several lines, and stops
+// short of the depth asked for.
+IterationReport lastLines[maxLines];
+int lastLineCount;
+void keepLastIteration(const IterationReport &report) {
+  if (report.lineNumber == 1) lastLineCount = 0;
+  lastLines[lastLineCount++] = report;
+}
+
+TEST_F(SearchTest, ResultIsWhatTheLastIterationFound) {
+  struct Case {
+    const char *what, *fen;
+    int depth, skill, resultDepth;
+  } cases[] = {
+      {"to its depth", "r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16", 5, maxSkillLevel, 5},
+      {"to a skill level's depth", "r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16", 10, 2,
+       3},
+      {"to a mate in two", "7k/8/5K2/8/8/8/8/6R1 w - - 0 1", 8, maxSkillLevel, 3},
+  };
+  searchHooks = {nullptr, keepLastIteration, nullptr};
+  for (const Case &c : cases) {
+    setUp(c.fen);
+    SearchLimits limits;
+    limits.depth = c.depth;
+    limits.skillLevel = c.skill;
+    const SearchResult result = findMove(limits);
+    ASSERT_GT(lastLineCount, 0) << c.what;
+    const IterationReport &best = lastLines[0];
+    EXPECT_EQ(result.depth, c.resultDepth) << c.what;
+    EXPECT_EQ(result.depth, best.depth) << c.what;
+    EXPECT_EQ(result.score, best.score) << c.what;
+    EXPECT_EQ(result.nodes + result.quiesceNodes, best.nodes) << c.what;
+    EXPECT_EQ(result.evals, evalCount) << c.what;
+    int played = -1;
+    for (int k = 0; k < lastLineCount; ++k)
+      if (lastLines[k].line[0] == result.move) played = k;
+    ASSERT_GE(played, 0) << c.what << ": " << moveText(result.move);
+    ASSERT_GT(lastLines[played].lineLength, 1) << c.what;
+    EXPECT_EQ(result.ponderMove, lastLines[played].line[1]) << c.what;
   }
 }
 

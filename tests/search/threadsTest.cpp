@@ -36,7 +36,7 @@ class Threads : public ::testing::Test {
   static Move searchTo(int depth) {
     SearchLimits limits;
     limits.depth = depth;
-    return findMove(limits);
+    return findMove(limits).move;
   }
   void TearDown() override {
     searchHooks = {nullptr, nullptr, nullptr};
@@ -167,12 +167,12 @@ TEST_F(Threads, MainThreadTakesNothingFromHelpersWhenItsRootDiffers) {
   only.depth = 6;
   only.rootMoveCount = 1;
   only.rootMoves[0] = legalMove("a2a3");
-  EXPECT_EQ(moveText(findMove(only)), "a2a3");
+  EXPECT_EQ(moveText(findMove(only).move), "a2a3");
   EXPECT_EQ(iterationsTakenFromHelpers(), 0);
   SearchLimits twoLines;
   twoLines.depth = 6;
   twoLines.lines = 2;
-  EXPECT_NE(findMove(twoLines), 0u);
+  EXPECT_NE(findMove(twoLines).move, 0u);
   EXPECT_EQ(iterationsTakenFromHelpers(), 0);
 }
 
@@ -185,12 +185,14 @@ TEST_F(Threads, MoveComesBeforeTheHelpersAreCollected) {
   SearchLimits limits;
   limits.depth = 8;
   ASSERT_GT(startThinking(limits), 0);
-  const Move move = deepenSearch();
-  EXPECT_NE(move, 0u);
+  SearchResult result = deepenSearch();
+  EXPECT_NE(result.move, 0u);
   EXPECT_EQ(stopFlag.load(), 0);
-  const uint64_t mainNodes = nodeCount + quiesceCount;
-  collectHelpers();
-  EXPECT_GT(nodeCount + quiesceCount, mainNodes);
+  const uint64_t mainNodes = result.nodes + result.quiesceNodes;
+  EXPECT_EQ(nodeCount + quiesceCount, mainNodes);
+  collectHelpers(result);
+  EXPECT_GT(result.nodes + result.quiesceNodes, mainNodes);
+  EXPECT_EQ(result.nodes + result.quiesceNodes, nodeCount + quiesceCount);
   EXPECT_EQ(movesMarkedInProgress(), 0);
   collectHelpers();  // collected once only
   const uint64_t summed = nodeCount + quiesceCount;
@@ -225,7 +227,7 @@ TEST_F(Threads, AShortSearchRunsOnTheMainThreadAlone) {
     limits.clockMs = c.clockMs;
     limits.nodes = c.nodes;
     helpersJoined = false;
-    EXPECT_NE(findMove(limits), 0u) << c.what;
+    EXPECT_NE(findMove(limits).move, 0u) << c.what;
     EXPECT_EQ(helpersJoined, c.helpers) << c.what;
   }
 }
