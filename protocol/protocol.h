@@ -191,6 +191,12 @@ void newGame();
 // A book move for the side to move while the book is on, else 0; once
 // thinking has started, as the draw is seeded by its moment.
 Move takeBookMove(int side);
+// startThinking for a game's search: the book's move, when one was played
+// since the last search, is tried first at the root (SearchLimits'
+// firstMove), as the search would its own best move. A new game that
+// forgets the searches (UCI's "ucinewgame") forgets that move too.
+int startGameSearch(SearchLimits limits);
+void forgetBookMove();
 // matchMoveText for a game move: during a book replay without generating
 // the list again when moveLists[0] still holds the position's legal moves.
 MoveTextResult matchGameMoveText(char *text, int side, Move &move);

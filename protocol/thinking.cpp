@@ -69,7 +69,7 @@ void printIteration(const IterationReport &report) {
 SearchResult chooseMove(int ponder) {
   const int side = sideToMove;
   SearchResult result;
-  if (!startThinking(xboardLimits(ponder))) return result;
+  if (!startGameSearch(xboardLimits(ponder))) return result;
   if (bookActive && ownBook && !ponder) {
     // Nothing searched: every figure of the result stays 0.
     if ((result.move = takeBookMove(side))) return result;
@@ -87,7 +87,7 @@ void analyse() {
   limits.skillLevel = maxSkillLevel;  // an analysis is at full strength
   limits.elo = 0;
   thinkingKind = thinkingAnalysis;
-  if (startThinking(limits)) deepenSearch();
+  if (startGameSearch(limits)) deepenSearch();
   collectHelpers();
   thinkingKind = thinkingOwnMove;
 }

@@ -277,7 +277,10 @@ void uciRootMoveStarted(Move move, int number) {
   uciPrint("info depth %d currmove %s currmovenumber %d", iterationDepth, text, number);
 }
 
-void forgetBookAnswer() { bookAnswered = 0; }
+void forgetBookAnswer() {
+  bookAnswered = 0;
+  forgetBookMove();
+}
 
 bool uciGo(char *cursor) {
   active = readGo(cursor);
@@ -286,7 +289,7 @@ bool uciGo(char *cursor) {
   const int side = sideToMove;
 
   Move best = 0, ponder = 0;
-  if (startThinking(searchLimits(active))) {
+  if (startGameSearch(searchLimits(active))) {
     if (Move bookMove = chooseUciBookMove(side)) {
       best = bookMove;
       waitForRelease();

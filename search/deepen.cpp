@@ -235,6 +235,7 @@ int startThinking(const SearchLimits &searchLimits) {
   quiesceCount = 0;
   thinkElapsed = 0;
   limits = searchLimits;
+  if (limits.firstMove) principalLine[0][0] = limits.firstMove;
   const int weakestDepth = limits.elo ? eloProfile(limits.elo).depth : skillDepth(limits.skillLevel);
   int depth = limits.depth < weakestDepth ? limits.depth : weakestDepth;
   iterationLimit = depth < maxPly - 1 ? depth : maxPly - 1;

@@ -256,6 +256,10 @@ struct SearchLimits {
   // With a rating: the move is played at a person's pace, after a share of
   // the clock, instead of as soon as the weakened search has it.
   bool humanPace = false;
+  // The move to try first at the root when it is legal there, in place of
+  // the last search's best move (0: that move); the search remembers it as
+  // its best move from then on.
+  Move firstMove = 0;
 };
 
 uint64_t nowMillis();  // a monotonic clock

@@ -156,6 +156,13 @@ TEST_F(SearchTest, RootSearchesThePreviousBestMoveFirst) {
   // A move that is not legal here is not searched first.
   principalLine[0][0] = 0x870c;
   EXPECT_EQ(moveText(searchTo(1)), "a1a8");
+  // A first move given with the limits goes first in place of the previous
+  // best.
+  principalLine[0][0] = find("a1a8");
+  SearchLimits limits;
+  limits.depth = 1;
+  limits.firstMove = find("b1b8");
+  EXPECT_EQ(moveText(findMove(limits).move), "b1b8");
 }
 
 TEST_F(SearchTest, SearchLeavesThePositionAsItFoundIt) {
