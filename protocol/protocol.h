@@ -224,7 +224,7 @@ int think(int ponder);
 // What the engine would play now, from the book or the search, without
 // playing or printing it (the thinking lines are printed as posted).
 SearchResult chooseMove(int ponder);
-void printIteration(const IterationReport &report);
+bool printIteration(const IterationReport &report);
 // The limits of an xboard search from the settings above, for the engine's
 // own move or, withoutClock, for pondering and analysis: those end by input,
 // on a clock that never runs out.

@@ -40,17 +40,18 @@ SearchLimits xboardLimits(bool withoutClock) {
   return limits;
 }
 
-void printIteration(const IterationReport &report) {
+bool printIteration(const IterationReport &report) {
   // The lines asked for by MultiPV, best first; those below them, which a
   // weakened search looks for, are not shown.
-  if (!postMode || report.lineNumber > linesSetting) return;
+  if (!postMode || report.lineNumber > linesSetting) return false;
   // Analysis and pondering end at the next line the interface sends, which
   // may change the position: once one has been read, a line of this search
   // would be shown for a position that is gone. A line that has arrived is
   // read first.
+  bool stop = false;
   if (thinkingKind != thinkingOwnMove) {
-    if (pollSearchInput()) stopFlag = 1;
-    if (commandLinePending()) return;
+    stop = pollSearchInput() != 0;
+    if (commandLinePending()) return stop;
   }
   std::printf("%2d %5d %6d %9lu  ", report.depth, protocolScore(report.score),
               static_cast<int>(report.elapsedMs / 10),
@@ -64,6 +65,7 @@ void printIteration(const IterationReport &report) {
     }
   }
   std::printf("\n");
+  return stop;
 }
 
 SearchResult chooseMove(int ponder) {

@@ -244,7 +244,7 @@ int uciPoll() {
   return stopAsked || quitAsked;
 }
 
-void uciIterationDone(const IterationReport &report) {
+bool uciIterationDone(const IterationReport &report) {
   static char pv[maxPly * 6 + 1];
   char *out = pv;
   for (int i = 0; i < report.lineLength; ++i) {
@@ -269,6 +269,7 @@ void uciIterationDone(const IterationReport &report) {
            report.depth, report.selectiveDepth, multiPv, score, report.lowerBound ? " lowerbound" : "",
            static_cast<unsigned long long>(report.nodes), static_cast<unsigned long long>(nps),
            moveHashPerMille(), static_cast<unsigned long long>(time), pv);
+  return false;
 }
 
 void uciRootMoveStarted(Move move, int number) {

@@ -127,8 +127,9 @@ bool deepen(int side, Bitboard checkers) {
     if (searchHooks.iterationDone) {
       const uint64_t nodes = nodeCount + quiesceCount + helperNodes();
       for (int k = 0; k < found; ++k)
-        searchHooks.iterationDone({iterationDepth, lines[k].score, elapsed, nodes, selectiveDepth,
-                                   lines[k].lowerBound, lines[k].moves, lines[k].length, k + 1});
+        if (searchHooks.iterationDone({iterationDepth, lines[k].score, elapsed, nodes, selectiveDepth,
+                                       lines[k].lowerBound, lines[k].moves, lines[k].length, k + 1}))
+          stopFlag = 1;
     }
     if (iterationDepth >= mateValue - iterationScore[iterationDepth]) break;
     if (mateProved(v)) break;

@@ -290,7 +290,9 @@ struct SearchHooks {
   int (*inputWaiting)();
   // After every iteration whose root completed a move, once for each of its
   // lines, best first; during line 1's report principalLine[0] holds it.
-  void (*iterationDone)(const IterationReport &report);
+  // True stops the search, as the input poll's nonzero does (the lines of
+  // the iteration are all reported still).
+  bool (*iterationDone)(const IterationReport &report);
   // Before each root move of the main thread once a second of thinking has
   // passed: the move and its number in the iteration, from 1.
   void (*rootMoveStarted)(Move move, int number);

@@ -66,10 +66,11 @@ uint64_t depthMillis[maxPly];
 int depthPositions[maxPly];
 uint64_t positionMillis;  // of the current position, to its last depth
 
-void noteIteration(const IterationReport &report) {
+bool noteIteration(const IterationReport &report) {
   depthMillis[report.depth] += report.elapsedMs;
   ++depthPositions[report.depth];
   positionMillis = report.elapsedMs;
+  return false;
 }
 
 }  // namespace

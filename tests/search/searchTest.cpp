@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "eval/eval.h"
 #include "search/search.h"
@@ -298,9 +300,10 @@ TEST_F(SearchTest, NodeBudget) {
 // short of the depth asked for.
 IterationReport lastLines[maxLines];
 int lastLineCount;
-void keepLastIteration(const IterationReport &report) {
+bool keepLastIteration(const IterationReport &report) {
   if (report.lineNumber == 1) lastLineCount = 0;
   lastLines[lastLineCount++] = report;
+  return false;
 }
 
 TEST_F(SearchTest, ResultIsWhatTheLastIterationFound) {
@@ -334,6 +337,27 @@ TEST_F(SearchTest, ResultIsWhatTheLastIterationFound) {
     ASSERT_GT(lastLines[played].lineLength, 1) << c.what;
     EXPECT_EQ(result.ponderMove, lastLines[played].line[1]) << c.what;
   }
+}
+
+// A report may stop the search, as input would: the iteration's lines are
+// all reported, and no deeper iteration starts.
+std::vector<std::pair<int, int>> reportedLines;  // depth and line number
+bool stopAtDepthTwo(const IterationReport &report) {
+  reportedLines.emplace_back(report.depth, report.lineNumber);
+  return report.depth == 2;
+}
+
+TEST_F(SearchTest, AReportStopsTheSearch) {
+  setUp("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16");
+  searchHooks = {nullptr, stopAtDepthTwo, nullptr};
+  SearchLimits limits;
+  limits.depth = 10;
+  limits.lines = 2;
+  const SearchResult result = findMove(limits);
+  EXPECT_EQ(result.depth, 2);
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+  EXPECT_EQ(reportedLines, expected);
+  EXPECT_EQ(stopFlag.load(), 1);
 }
 
 TEST_F(SearchTest, NoMoveWithoutLegalMovesAndBookOnlyForTheEngine) {

@@ -89,7 +89,12 @@ TEST_F(Threads, ReportsAndCountsAreSumsOverTheThreads) {
   static uint64_t reported[maxPly];
   static int reports;
   reports = 0;
-  searchHooks = {nullptr, [](const IterationReport &r) { reported[reports++] = r.nodes; }, nullptr};
+  searchHooks = {nullptr,
+                 [](const IterationReport &r) {
+                   reported[reports++] = r.nodes;
+                   return false;
+                 },
+                 nullptr};
   ASSERT_EQ(setupFen("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16"), 1);
   searchTo(8);
   ASSERT_EQ(reports, 8);
@@ -133,11 +138,12 @@ int sleepingPoll() {
 
 std::vector<std::vector<std::string>> reportedLines;
 std::vector<int> reportedDepths;
-void keepReport(const IterationReport &r) {
-  if (r.lineNumber != 1) return;
+bool keepReport(const IterationReport &r) {
+  if (r.lineNumber != 1) return false;
   reportedDepths.push_back(r.depth);
   reportedLines.emplace_back();
   for (int i = 0; i < r.lineLength; ++i) reportedLines.back().push_back(moveText(r.line[i]));
+  return false;
 }
 
 TEST_F(Threads, MainThreadTakesTheIterationsItsHelpersFinishFirst) {
@@ -204,8 +210,9 @@ TEST_F(Threads, MoveComesBeforeTheHelpersAreCollected) {
 // below the least time worth them the main thread searches alone, and with
 // a budget of nodes or depth they join it.
 bool helpersJoined;
-void noteHelpers(const IterationReport &r) {
+bool noteHelpers(const IterationReport &r) {
   helpersJoined |= splitWork || r.nodes != nodeCount + quiesceCount;
+  return false;
 }
 
 TEST_F(Threads, AShortSearchRunsOnTheMainThreadAlone) {
