@@ -134,7 +134,7 @@ bool deepen(int side, Bitboard checkers) {
     if (iterationDepth >= mateValue - iterationScore[iterationDepth]) break;
     if (mateProved(v)) break;
     if (stopFlag) break;
-    if (elapsed > softLimit / 2) break;
+    if (!iterationMayStart(elapsed)) break;
     if (nodeLimit && nodeCount + quiesceCount + helperNodes() >= nodeLimit) break;
     if (++iterationDepth > iterationLimit) break;
   }
@@ -169,44 +169,10 @@ const RootLine &playedRootLine() {
   return completeLines[chooseSkillLine(scores, completeCount, limits.skillLevel)];
 }
 
-// A clock, an increment or a move time beyond the clock that never runs
-// out is that clock: an interface may send any number that fits its words,
-// and the sums below must not wrap.
-int64_t boundedMs(int64_t ms) {
-  return ms < -unlimitedClockMs ? -unlimitedClockMs : ms > unlimitedClockMs ? unlimitedClockMs : ms;
-}
-
-// The time rules: the clock shared out over the moves to go plus the
-// increment; the hard limit is a fifth of the clock, or three tenths with
-// an increment. A clock reported below zero counts as empty instead of
-// wrapping to an endless budget.
-void setTimeLimits(int64_t clockMs, int64_t movesToGo, int64_t incrementMs) {
-  clockMs = clockMs < 0 ? 0 : boundedMs(clockMs);
-  incrementMs = boundedMs(incrementMs);
-  if (movesToGo < 1) movesToGo = 1;
-  int64_t soft = clockMs / movesToGo + incrementMs;
-  int64_t hard = incrementMs ? clockMs * 3 / 10 : clockMs / 5;
-  softLimit = soft < 0 ? 0 : static_cast<uint64_t>(soft);
-  hardLimit = hard < 0 ? 0 : static_cast<uint64_t>(hard);
-}
-
-// A fixed time for the move: the soft limit only decides whether another
-// iteration starts, and at twice the budget it lets them start until the
-// hard limit has run out.
-void setMoveTime(int64_t ms) {
-  hardLimit = ms < 0 ? 0 : static_cast<uint64_t>(boundedMs(ms));
-  softLimit = 2 * hardLimit;
-}
-
-// Without a clock (searching on, or pondering before the ponderhit) the
-// search runs on one that never runs out.
+// A pondering search has no node budget until the ponderhit, as it has no
+// clock.
 void applyLimits(bool pondering) {
-  if (limits.infinite || pondering)
-    setTimeLimits(unlimitedClockMs, defaultMovesToGo, 0);
-  else if (limits.moveTimeMs >= 0)
-    setMoveTime(limits.moveTimeMs);
-  else
-    setTimeLimits(limits.clockMs, limits.movesToGo, limits.incrementMs);
+  applyTimeRules(limits, pondering);
   nodeLimit = pondering ? 0 : limits.nodes;
 }
 

@@ -264,6 +264,17 @@ struct SearchLimits {
 
 uint64_t nowMillis();  // a monotonic clock
 
+// The time rules (search/timeRules.cpp), their shares named in
+// search/tuning.h. From the limits, the soft limit, the clock's share for
+// the move, and the hard limit, the most the move may take; a search
+// without end, or a pondering one before the ponderhit, runs on the clock
+// that never runs out. At a poll the time is up past the hard limit, or
+// past the soft one unless the root's score has dropped; an iteration
+// starts only while a share of the soft limit is left.
+void applyTimeRules(const SearchLimits &limits, bool pondering);
+bool timeIsUp(uint64_t elapsedMs);
+bool iterationMayStart(uint64_t elapsedMs);
+
 // ---------------------------------------------------------------------------
 // The front end's view of a search. The search never prints and never reads
 // input itself: it calls these, and a null hook is skipped (the bench and
@@ -293,8 +304,9 @@ struct SearchHooks {
   // True stops the search, as the input poll's nonzero does (the lines of
   // the iteration are all reported still).
   bool (*iterationDone)(const IterationReport &report);
-  // Before each root move of the main thread once a second of thinking has
-  // passed: the move and its number in the iteration, from 1.
+  // Before each root move of the main thread once rootMoveReportDelayMs
+  // of thinking (search/tuning.h) have passed: the move and its number in
+  // the iteration, from 1.
   void (*rootMoveStarted)(Move move, int number);
 };
 extern SearchHooks searchHooks;

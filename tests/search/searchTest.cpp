@@ -244,6 +244,39 @@ TEST_F(SearchTest, TimeLimitsFromTheLimits) {
   }
 }
 
+// The stop decisions on those limits: at a poll, past the hard limit, or
+// past the soft one while the root's score has not dropped; a new
+// iteration, up to half of the soft limit.
+TEST_F(SearchTest, TimeIsUpAndIterationsStartAtTheLimits) {
+  struct Case {
+    const char *what;
+    int64_t clockMs, moveTimeMs;
+    uint64_t elapsedMs;
+    bool dropped, up, iterationStarts;
+  } cases[] = {
+      // 300 s over 32 moves: a soft limit of 9375 ms, a hard one of 60 s.
+      {"half the soft limit", 300000, -1, 4687, false, false, true},
+      {"past half of it", 300000, -1, 4688, false, false, false},
+      {"at the soft limit", 300000, -1, 9375, false, false, false},
+      {"past it", 300000, -1, 9376, false, true, false},
+      {"past it, the score dropped", 300000, -1, 9376, true, false, false},
+      {"past the hard limit, dropped", 300000, -1, 60001, true, true, false},
+      // A move time of 250 ms: iterations start until it is spent.
+      {"the move time spent", 300000, 250, 250, false, false, true},
+      {"past the move time", 300000, 250, 251, false, true, false},
+  };
+  setUp(startFen);
+  for (const Case &c : cases) {
+    SearchLimits limits;
+    limits.clockMs = c.clockMs, limits.moveTimeMs = c.moveTimeMs;
+    ASSERT_GT(startThinking(limits), 0);
+    scoreDropped = c.dropped;
+    EXPECT_EQ(timeIsUp(c.elapsedMs), c.up) << c.what;
+    EXPECT_EQ(iterationMayStart(c.elapsedMs), c.iterationStarts) << c.what;
+  }
+  scoreDropped = 0;
+}
+
 // A pondering search has neither clock nor node budget until the ponderhit,
 // and then the limits' own.
 TEST_F(SearchTest, PonderHitBringsTheClockAndTheBudget) {
