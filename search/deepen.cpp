@@ -70,7 +70,8 @@ int searchLines(int side, Bitboard checkers) {
       principalLine[0][0] = k < completeCount ? completeLines[k].moves[0] : 0;
     }
     int v = alphaBeta(checkers, side, iterationDepth, 0, -mateValue, mateValue, pvNode, noNullMove);
-    if (iterationSuperseded && !stopFlag) v = takeHelperIteration();
+    // The main thread's own stop: a helper has finished the iteration.
+    if (threadStop && !stopFlag) v = takeHelperIteration();
     if (k == 0) droppedAfterBest = scoreDropped;
     if (stopFlag && principalLength[0] == 0) break;
     takeLine(lines[found++], v);

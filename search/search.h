@@ -168,12 +168,15 @@ extern constinit thread_local uint64_t nodeCount;
 extern constinit thread_local uint64_t quiesceCount;
 
 extern std::atomic<int> stopFlag;
-// The main thread drops its iteration, as at a stop, once a helper has
-// finished the root at that depth or deeper, and takes the helper's line:
-// its own order of moves may have led it into a subtree far larger than any
-// the helper met. Always false on the helpers.
-extern constinit thread_local bool iterationSuperseded;
-inline bool searchHalted() { return stopFlag.load(std::memory_order_relaxed) || iterationSuperseded; }
+// Each thread's own stop beside the shared one, which ends what it
+// searches as stopFlag does but is the thread's alone (search/threads.cpp).
+// The main thread's drops its iteration once a helper has finished the
+// root at that depth or deeper, and the main thread takes the helper's line
+// instead: its own order of moves may have led it into a subtree far larger
+// than any the helper met. A helper's ends its search once the main
+// thread's has ended.
+extern constinit thread_local bool threadStop;
+inline bool searchHalted() { return stopFlag.load(std::memory_order_relaxed) || threadStop; }
 // What the current search's limits come to, set when it starts (and at a
 // ponderhit) by the search alone: milliseconds since thinkStart for the time
 // rules, the node budget (0: none) checked where the clock is polled and
@@ -405,20 +408,21 @@ void forgetSearches();
 // ---------------------------------------------------------------------------
 // Search threads. With N threads, N - 1 helpers search the same root with
 // the same iterative deepening as the main thread (the thread that calls
-// deepenSearch), at its depth, sharing the hash tables and the marks of the
-// moves in progress and nothing else: each copies the
-// root position, the key history back to the last capture or pawn move, the
-// ordering tables and the previous best move when the search starts. The
-// main thread alone polls the input and the clock, reports the iterations
-// and plays its own result. It tells the helpers to end when it stops, and
-// deepenSearch returns without waiting for them, so that the move can go out
-// while a busy machine has yet to run each helper to its end; the front end
-// collects them (collectHelpers) once it has answered, and every step that
-// needs them idle (the next search, a new thread count, a new or cleared
-// table) collects them first, so that no helper outlives the answer by more
-// than that. After the collection nodeCount, quiesceCount and evalCount hold
-// the sums over all threads. The helpers start when the count is set and
-// wait between searches.
+// deepenSearch), at its depth: each copies the root position, the key
+// history back to the last capture or pawn move, the ordering tables and
+// the previous best move when the search starts. The main thread alone
+// polls the input and the clock, reports the iterations and plays its own
+// result, or a helper's line for an iteration the helper finished first. It
+// tells the helpers to end when it stops, and deepenSearch returns without
+// waiting for them, so that the move can go out while a busy machine has
+// yet to run each helper to its end; the front end collects them
+// (collectHelpers) once it has answered, and every step that needs them
+// idle (the next search, a new thread count, a new or cleared table)
+// collects them first, so that no helper outlives the answer by more than
+// that. After the collection nodeCount, quiesceCount and evalCount hold the
+// sums over all threads. The helpers start when the count is set and wait
+// between searches. search/threads.cpp tells one search's course step by
+// step and lists all that the threads share.
 
 constexpr int maxSearchThreads = 128;
 int searchThreads();
