@@ -255,17 +255,23 @@ struct Command {
   // the line ends before that (a bare "sd", or a piece cut at the buffer's
   // end).
   int (*handler)(char *line, const char *argument);
+  // The command makes the move being searched meaningless (a take-back, a
+  // new game or position, force, the end of the game or of the program):
+  // when it stops the search, the move is neither printed nor played.
+  bool cancels = false;
 };
+
+constexpr bool cancelsMove = true;
 
 // Tested in this order, each on its leading characters only: whatever
 // follows them is not looked at, so "gone" is "go" and "leve" is "level".
 const Command commands[] = {
     {"xboard", 6, onXboard},
-    {"quit", 4, onQuit},
-    {"force", 5, onForce},
+    {"quit", 4, onQuit, cancelsMove},
+    {"force", 5, onForce, cancelsMove},
     {"go", 2, onGo},
-    {"new", 3, onNew},
-    {"setboard", 8, onSetboard},
+    {"new", 3, onNew, cancelsMove},
+    {"setboard", 8, onSetboard, cancelsMove},
     {"variant", 7, onVariant},
     {"sd", 2, onSd},
     {"time", 4, onTime},
@@ -277,8 +283,8 @@ const Command commands[] = {
     {"cores", 5, onCores},
     {"memory", 6, onMemory},
     {"option", 6, onOption},
-    {"result", 6, onIgnored},
-    {"undo", 4, onUndo},
+    {"result", 6, onIgnored, cancelsMove},
+    {"undo", 4, onUndo, cancelsMove},
     {"otim", 4, onIgnored},
     {"computer", 8, onIgnored},
     {"protover", 8, onProtover},
@@ -290,11 +296,11 @@ const Command commands[] = {
     {"ping", 4, onPing},
     {"rejected", 8, onIgnored},
     {"ponder", 6, onPonder},
-    {"remove", 6, onRemove},
-    {"white", 5, onWhite},
-    {"black", 5, onBlack},
-    {"analyze", 7, onAnalyze},
-    {"exit", 4, onExit},
+    {"remove", 6, onRemove, cancelsMove},
+    {"white", 5, onWhite, cancelsMove},
+    {"black", 5, onBlack, cancelsMove},
+    {"analyze", 7, onAnalyze, cancelsMove},
+    {"exit", 4, onExit, cancelsMove},
     {"draw", 4, onIgnored},
     // "?" moves at once while thinking (the poll stops the search for it);
     // "." asks for the analysis status, which is not given.
@@ -310,6 +316,11 @@ const Command *findCommand(const char *line) {
 }
 
 }  // namespace
+
+bool commandCancelsMove(const char *line) {
+  const Command *command = findCommand(line);
+  return command && command->cancels;
+}
 
 int tryUserMove(char *text, int side, Move *slot) {
   int result = parseMove(text, side, slot);

@@ -82,6 +82,9 @@ enum ResultCode : int {
 int readCommand();
 int executeCommand(char *line);  // one line as readCommand would
 int tryUserMove(char *text, int side, Move *slot);
+// The command a line would run makes the move being searched meaningless
+// (force, undo, new, ...): a move text or any other command does not.
+bool commandCancelsMove(const char *line);
 // "tellusererror Illegal position: " and the refused text, to its line's end.
 void tellIllegalPosition(const char *fen);
 
