@@ -358,8 +358,9 @@ void initAttackTables();
 void initWeightTables();  // knightCentreBonus and kingCentreBonus
 
 // Everything a program needs before it sets up a position, in start-up order
-// (the hash tables are static and already zero). Used by the engine, the
-// tools and the tests.
+// (the hash tables are static and already zero). Used by the tools, the
+// benchmarks and the tests; the engine's start-up takes the same steps one
+// by one, with its command line and first game between them.
 void initBoardTables();
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,7 @@
-// Move generation: the move word, make/unmake by XOR, the attack queries and
-// the three legal generators (all moves, captures, check evasions).
+// Move generation: the move word, makeMove and unmakeMove (the piece sets
+// changed by XOR, the words a move does not restore by itself put back by
+// the caller from SavedWords), the attack queries and the three legal
+// generators (all moves, captures, check evasions).
 #pragma once
 
 #include "board/board.h"
