@@ -150,7 +150,7 @@ void initAttackTables() {
     straightLines[sq] = (Bitboard{0xff} << (sq & 0x38)) | (aFileSquares << (sq & 7));
     diagonalLines[sq] = diagMask[sq] | antiDiagMask[sq];
   }
-  initCastleKeepMask();
+  setStandardCastling();
   std::memset(kingTargets, 0, sizeof kingTargets);
   std::memset(knightTargets, 0, sizeof knightTargets);
   buildSliderTables();
