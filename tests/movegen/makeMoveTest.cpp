@@ -2,17 +2,9 @@
 
 namespace {
 
-Move findMove(const char *text) {
-  generateFor(generateMoves, sideToMove, 0);
-  for (int i = 0; i < moveCount[0]; ++i)
-    if (moveText(moveLists[0][i]) == text) return moveLists[0][i];
-  ADD_FAILURE() << "no move " << text;
-  return 0;
-}
-
 // Plays a move for the side to move and hands the turn over, as a game does.
 void play(const char *text) {
-  Move m = findMove(text);
+  Move m = requireLegalMove(text);
   makeMove(m, sideToMove);
   sideToMove ^= 1;
 }
