@@ -162,11 +162,17 @@ void initAttackTables() {
   buildPawnTables(1);
 }
 
+// Both centre bonuses grow with the number of knight moves from the square:
+// a knight's by knightCentreStep for each beyond the first, a king's by
+// kingCentreStep for each pair.
+constexpr int knightCentreStep = 6;
+constexpr int kingCentreStep = 2;
+
 void initWeightTables() {
   for (int sq = 0; sq < 64; ++sq) {
     int k = bitCountByTable(knightTargets[sq]);
-    knightCentreBonus[sq] = 6 * k - 6;
-    kingCentreBonus[sq] = 2 * (k / 2);
+    knightCentreBonus[sq] = knightCentreStep * (k - 1);
+    kingCentreBonus[sq] = kingCentreStep * (k / 2);
   }
 }
 

@@ -5,8 +5,6 @@
 
 namespace {
 
-inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
-
 bool clockOrInputSaysStop() {
   uint64_t elapsed = nowMillis() - thinkStart;
   if (elapsed > hardLimit) return true;
