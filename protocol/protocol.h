@@ -82,6 +82,9 @@ enum ResultCode : int {
 int readCommand();
 int executeCommand(char *line);  // one line as readCommand would
 int tryUserMove(char *text, int side, Move *slot);
+// The command a line would run makes the move being searched meaningless
+// (force, undo, new, ...): a move text or any other command does not.
+bool commandCancelsMove(const char *line);
 // "tellusererror Illegal position: " and the refused text, to its line's end.
 void tellIllegalPosition(const char *fen);
 
@@ -111,10 +114,11 @@ const char *applyHash(const char *text);
 // xboard's cores, the most the engine may use: no more threads than the
 // machine runs at once.
 const char *applyCores(const char *text);
-const char *applyLines(const char *text);     // 1 to maxLines
-const char *applySkill(const char *text);     // 0 to maxSkillLevel
-const char *applyElo(const char *text);       // minElo to maxElo
-const char *applyOverhead(const char *text);  // 0 to maxOverheadMs
+// Within the bounds of MultiPV, Skill Level, UCI_Elo and Move Overhead.
+const char *applyLines(const char *text);
+const char *applySkill(const char *text);
+const char *applyElo(const char *text);
+const char *applyOverhead(const char *text);
 // Under xboard and on the command line: a refusal goes out as tellusererror,
 // a hash size taken smaller than asked as telluser.
 void applySkillOrTell(const char *text);
@@ -123,6 +127,15 @@ void applyOverheadOrTell(const char *text);
 void applyThreadsOrTell(const char *text);
 void applyHashOrTell(const char *text);
 void applyCoresOrTell(const char *text);
+
+// A spin option's bounds, by its name in the UCI option table
+// (protocol/uciOptions.cpp), where they are written once: the settings'
+// checks above, the command line's and xboard's commands keep to the bounds
+// that UCI's listing and xboard's features show.
+struct SpinBounds {
+  int min, max;
+};
+SpinBounds spinBounds(const char *name);
 
 // The engine's settings as xboard options, from the UCI option table: one
 // "feature option=..." line each, and the "option NAME=VALUE" command.

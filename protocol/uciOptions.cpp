@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "protocol/uci.h"
@@ -14,7 +15,9 @@ struct UciOption {
   const char *name;
   OptionType type;
   int defaultValue;  // a check's is 0 (false) or 1 (true); a button has none
-  int min, max;      // a spin's bounds, as listed
+  // A spin's bounds, as listed, and the only place they are written: the
+  // functions that carry out a value, and the command line, ask spinBounds.
+  int min, max;
   // Carries out a value: a spin's text as given (the function reads the
   // number and keeps to the bounds), a check's as "true" or "false" once
   // the table has refused anything else. Returns null, or the line to show:
@@ -86,6 +89,16 @@ bool setByXboardCommand(const UciOption &option) {
 }
 
 }  // namespace
+
+SpinBounds spinBounds(const char *name) {
+  for (const UciOption &option : optionTable())
+    if (option.type == OptionType::spin && std::strcmp(option.name, name) == 0)
+      return {option.min, option.max};
+  // A caller names a spin of the table; any other name is a fault of the
+  // program, which no input can cause.
+  std::fprintf(stderr, "kestrova: no spin option \"%s\"\n", name);
+  std::abort();
+}
 
 void printUciOptions() {
   for (const UciOption &option : optionTable()) {

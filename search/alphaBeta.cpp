@@ -5,8 +5,6 @@
 
 namespace {
 
-inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
-
 bool clockOrInputSaysStop() {
   if (timeIsUp(nowMillis() - thinkStart)) return true;
   if (nodeLimit && nodeCount + quiesceCount + helperNodes() >= nodeLimit) return true;

@@ -29,11 +29,6 @@ class SearchTest : public ::testing::Test {
     limits.depth = depth;
     return findMove(limits).move;
   }
-  static Move find(const char *text) {
-    Move move = legalMove(text);
-    if (!move) ADD_FAILURE() << "no legal move " << text;
-    return move;
-  }
 };
 
 TEST_F(SearchTest, MatesAreScoredByTheirDistance) {
@@ -153,17 +148,17 @@ TEST_F(SearchTest, NullMoveOnlyWhereAllowed) {
 TEST_F(SearchTest, RootSearchesThePreviousBestMoveFirst) {
   setUp("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
   EXPECT_EQ(moveText(searchTo(1)), "a1a8");
-  principalLine[0][0] = find("b1b8");
+  principalLine[0][0] = requireLegalMove("b1b8");
   EXPECT_EQ(moveText(searchTo(1)), "b1b8");
   // A move that is not legal here is not searched first.
   principalLine[0][0] = 0x870c;
   EXPECT_EQ(moveText(searchTo(1)), "a1a8");
   // A first move given with the limits goes first in place of the previous
   // best.
-  principalLine[0][0] = find("a1a8");
+  principalLine[0][0] = requireLegalMove("a1a8");
   SearchLimits limits;
   limits.depth = 1;
-  limits.firstMove = find("b1b8");
+  limits.firstMove = requireLegalMove("b1b8");
   EXPECT_EQ(moveText(findMove(limits).move), "b1b8");
 }
 
