@@ -134,20 +134,23 @@ extern constinit thread_local uint64_t positionKey;   // Zobrist key of the piec
 constexpr int keyHistorySize = 2048;
 extern constinit thread_local uint64_t keyHistory[keyHistorySize];  // fullKey by history index
 extern constinit thread_local int32_t sideToMove;                   // the game's side to move
-extern uint32_t castleKeepMask[64];  // ANDed into the rights when a rook leaves or dies
 
 // ---------------------------------------------------------------------------
 // Castling set-up
 // Where each castling rook starts is fixed for the whole game by the set-up
 // position; everything a castling crosses is worked out then, so that the
-// generators and makeMove only read it. Under the standard rule the king
-// starts on the e-file and the rooks in the corners; under the Chess960 rule
-// they start anywhere on the back rank, the king between its rooks, and the
-// castled king and rook still end on the standard squares. Set only by the
-// set-up (never during a search), so one copy serves every search thread.
+// generators and makeMove only read it and never ask which rule is played.
+// Under the standard rule the king starts on the e-file and the rooks in the
+// corners; under the Chess960 rule they start anywhere on the back rank, the
+// king between its rooks, and the castled king and rook still end on the
+// standard squares. It belongs to the position: per thread like the other
+// position globals, and saved and put back with them in PositionWords, so a
+// search thread's copy of the root and a take-back to the set-up bring the
+// set-up's rooks along.
 
-// True: castling rights are read, and castling text is written, by the
-// Chess960 rule (FEN file letters, king takes own rook).
+// The rule by which a FEN's castling rights are read and castling text is
+// written (FEN file letters, king takes own rook): a setting of the front
+// ends, not a part of the position, since what it read is in the set-up.
 extern bool chess960;
 
 struct CastlingPath {
@@ -160,17 +163,23 @@ struct CastlingPath {
   Bitboard rookFromTo;   // the rook's part of the move, XORed into its sets
   uint64_t rookKey;      // and into the placement key
   bool liftRook;         // a rook off its corner may shield a square the king needs: lifted for the tests
+  bool operator==(const CastlingPath &) const = default;
 };
 
-// By side, then by the king's destination: 1 the g-file (king side), 0 the c-file.
-extern CastlingPath castlingPaths[2][2];
+struct CastlingSetUp {
+  // By side, then by the king's destination: 1 the g-file (king side), 0 the c-file.
+  CastlingPath paths[2][2];
+  uint32_t keepMask[64];  // ANDed into the rights when a rook leaves or dies
+  bool operator==(const CastlingSetUp &) const = default;
+};
+extern constinit thread_local CastlingSetUp castlingSetUp;
 inline int castlingWing(int kingTo) { return (kingTo >> 2) & 1; }
 
-// Sets castlingPaths and castleKeepMask for rooks starting on rookFrom
-// ([side][wing], -1 for none); a wing without a rook keeps its corner in the
-// mask, which changes nothing while it has no right.
+// Sets the castling set-up for rooks starting on rookFrom ([side][wing], -1
+// for none); a wing without a rook keeps its corner in the mask, which
+// changes nothing while it has no right.
 void setCastlingRooks(const int32_t rookFrom[2][2], const int32_t kingFrom[2]);
-void initCastleKeepMask();  // the standard corners
+void setStandardCastling();  // the rooks in the corners, the kings on e1 and e8
 
 // Plies removed from the front of the game history when a long game is
 // rebased; the game's full-move count is historyOffset / 2 plus the count
@@ -197,7 +206,9 @@ inline void restoreWords(const SavedWords &saved) {
 
 // Every position global but the key history: a copy that can be put back
 // whole, for a take-back to the game's set-up, the root a search's helper
-// threads start from, and the tests that check a position is left as found.
+// threads start from, a refused UCI position, and the tests that check a
+// position is left as found. Compared member by member: the padding of the
+// record is not part of the position.
 struct PositionWords {
   Bitboard pieces[8];
   Bitboard sides[2];
@@ -208,11 +219,11 @@ struct PositionWords {
   uint64_t key;
   int32_t side;
   uint32_t offset;
+  CastlingSetUp castling;
+  bool operator==(const PositionWords &) const = default;
 };
 PositionWords savePosition();
 void restorePosition(const PositionWords &words);
-// Field by field: the padding of the record is not part of the position.
-bool samePosition(const PositionWords &a, const PositionWords &b);
 
 // ---------------------------------------------------------------------------
 // Zobrist keys
@@ -340,14 +351,16 @@ Bitboard diagRay(int sq, Bitboard occ, int mode);
 Bitboard antiDiagRay(int sq, Bitboard occ, int mode);
 
 // The start-up sequence of the attack tables: pawn tables cleared, diagonal
-// masks and the lines through each square, castleKeepMask, leaper tables cleared, the line tables, the
-// one-lookup slider tables and the squares between, knight and king targets, pawn tables White then Black.
+// masks and the lines through each square, the standard castling set-up of the calling thread, leaper
+// tables cleared, the line tables, the one-lookup slider tables and the squares between, knight and king
+// targets, pawn tables White then Black.
 void initAttackTables();
 void initWeightTables();  // knightCentreBonus and kingCentreBonus
 
 // Everything a program needs before it sets up a position, in start-up order
-// (the hash tables are static and already zero). Used by the engine, the
-// tools and the tests.
+// (the hash tables are static and already zero). Used by the tools, the
+// benchmarks and the tests; the engine's start-up takes the same steps one
+// by one, with its command line and first game between them.
 void initBoardTables();
 
 // ---------------------------------------------------------------------------

@@ -13,13 +13,12 @@ constinit thread_local int32_t materialScore;
 constinit thread_local uint64_t positionKey;
 constinit thread_local uint64_t keyHistory[keyHistorySize];
 constinit thread_local int32_t sideToMove;
-uint32_t castleKeepMask[64];
+constinit thread_local CastlingSetUp castlingSetUp{};
 constinit thread_local uint32_t historyOffset;
 
 int fullMovesDone() { return static_cast<int>((historyIndex() >> 1) + (historyOffset >> 1)); }
 
 bool chess960 = false;
-CastlingPath castlingPaths[2][2];
 
 namespace {
 
@@ -36,14 +35,14 @@ Bitboard rankSpan(int a, int b) {
 // with it; the king's own square needs no entry, a king move clears both
 // rights.
 void setCastlingRooks(const int32_t rookFrom[2][2], const int32_t kingFrom[2]) {
-  for (auto &mask : castleKeepMask) mask = epSquareMask | castleRightsMask;
+  for (auto &mask : castlingSetUp.keepMask) mask = epSquareMask | castleRightsMask;
   for (int side = 0; side < 2; ++side) {
     const int backRank = side ? 56 : 0;
     for (int wing = 0; wing < 2; ++wing) {
       const uint32_t right = (wing ? castleWhiteKing : castleWhiteQueen) << side;
       const int rookSq = rookFrom[side][wing];
-      castleKeepMask[rookSq >= 0 ? rookSq : backRank + (wing ? 7 : 0)] &= ~right;
-      CastlingPath &path = castlingPaths[side][wing];
+      castlingSetUp.keepMask[rookSq >= 0 ? rookSq : backRank + (wing ? 7 : 0)] &= ~right;
+      CastlingPath &path = castlingSetUp.paths[side][wing];
       path = {};
       path.rookFrom = rookSq;
       path.right = right;
@@ -62,7 +61,7 @@ void setCastlingRooks(const int32_t rookFrom[2][2], const int32_t kingFrom[2]) {
   }
 }
 
-void initCastleKeepMask() {
+void setStandardCastling() {
   const int32_t corners[2][2] = {{0, 7}, {56, 63}};
   const int32_t kings[2] = {4, 60};
   setCastlingRooks(corners, kings);
@@ -79,6 +78,7 @@ PositionWords savePosition() {
   w.key = positionKey;
   w.side = sideToMove;
   w.offset = historyOffset;
+  w.castling = castlingSetUp;
   return w;
 }
 
@@ -92,11 +92,5 @@ void restorePosition(const PositionWords &w) {
   positionKey = w.key;
   sideToMove = w.side;
   historyOffset = w.offset;
-}
-
-bool samePosition(const PositionWords &a, const PositionWords &b) {
-  return std::memcmp(a.pieces, b.pieces, sizeof a.pieces) == 0 &&
-         std::memcmp(a.sides, b.sides, sizeof a.sides) == 0 && a.kings[0] == b.kings[0] &&
-         a.kings[1] == b.kings[1] && a.flags == b.flags && a.counters == b.counters &&
-         a.material == b.material && a.key == b.key && a.side == b.side && a.offset == b.offset;
+  castlingSetUp = w.castling;
 }

@@ -150,7 +150,7 @@ void initAttackTables() {
     straightLines[sq] = (Bitboard{0xff} << (sq & 0x38)) | (aFileSquares << (sq & 7));
     diagonalLines[sq] = diagMask[sq] | antiDiagMask[sq];
   }
-  initCastleKeepMask();
+  setStandardCastling();
   std::memset(kingTargets, 0, sizeof kingTargets);
   std::memset(knightTargets, 0, sizeof knightTargets);
   buildSliderTables();
@@ -162,11 +162,17 @@ void initAttackTables() {
   buildPawnTables(1);
 }
 
+// Both centre bonuses grow with the number of knight moves from the square:
+// a knight's by knightCentreStep for each beyond the first, a king's by
+// kingCentreStep for each pair.
+constexpr int knightCentreStep = 6;
+constexpr int kingCentreStep = 2;
+
 void initWeightTables() {
   for (int sq = 0; sq < 64; ++sq) {
     int k = bitCountByTable(knightTargets[sq]);
-    knightCentreBonus[sq] = 6 * k - 6;
-    kingCentreBonus[sq] = 2 * (k / 2);
+    knightCentreBonus[sq] = knightCentreStep * (k - 1);
+    kingCentreBonus[sq] = kingCentreStep * (k / 2);
   }
 }
 

@@ -9,8 +9,36 @@ constexpr int minorUnits = 1;
 constexpr int rookUnits = 2;
 constexpr int queenUnits = 4;
 
+// The weights, each for one square, pawn or piece. Every piece's square in
+// the enemy king's zone that it attacks:
 constexpr int kingZoneWeight = 16;
+// A pawn: one of its capture squares that an own pawn stands on, and a free
+// square ahead of it (a pinned pawn's only where it stays on the pin line).
+constexpr int pawnGuardWeight = 4;
+constexpr int pawnStepWeight = 8;
+// Taken off a pawn with no enemy pawn ahead on its file and no own pawn
+// beside it or diagonally behind it.
+constexpr int openUnguardedPawnPenalty = 33;
+// A square a free slider attacks, and one on a pinned slider's pin line.
+constexpr int queenSquareWeight = 1;
+constexpr int bishopSquareWeight = 8;
+constexpr int rookSquareWeight = 4;
+constexpr int pinLineSquareWeight = 1;
+// The whole score of a side with one minor piece and no pawns.
 constexpr int lonePieceScore = -200;
+
+// A pinned slider moves along its pin line when its kind moves along lines
+// of that kind: the codes of rooks and queens have the straightMover bit,
+// those of bishops and queens the diagonalMover bit, and each mask pairs one
+// of them with the line relation code of a pin line (pinLineMobility).
+constexpr int straightMover = 2;
+constexpr int diagonalMover = 1;
+static_assert((rook & straightMover) && (queen & straightMover) && !(bishop & straightMover));
+static_assert((bishop & diagonalMover) && (queen & diagonalMover) && !(rook & diagonalMover));
+constexpr int rankPinMoves = sameRank | straightMover;
+constexpr int filePinMoves = sameFile | straightMover;
+constexpr int diagPinMoves = sameDiag | diagonalMover;
+constexpr int antiDiagPinMoves = sameAntiDiag | diagonalMover;
 
 // One pawn's terms before the open-file ones.
 inline int pawnWeight(int side, int square, Bitboard occupancy, Bitboard ownPawns, Bitboard pinned,
@@ -21,10 +49,10 @@ inline int pawnWeight(int side, int square, Bitboard occupancy, Bitboard ownPawn
   w += kingZoneWeight * popCount(attacked & kingZone);
   if (pinned & squareMask[square]) {
     // A pinned pawn keeps only the advance that stays on the pin line.
-    if (free && lineRelation(kingSquare[side], square) == sameFile) w += 8;
+    if (free && lineRelation(kingSquare[side], square) == sameFile) w += pawnStepWeight;
   } else {
-    w += 4 * popCount(attacked & ownPawns);
-    if (free) w += 8;
+    w += pawnGuardWeight * popCount(attacked & ownPawns);
+    if (free) w += pawnStepWeight;
   }
   return w;
 }
@@ -62,9 +90,9 @@ inline Bitboard fillBehind(int side, Bitboard set) {
 // Each pawn's weight as pawnWeight gives it, taken over the whole set at
 // once: the capture squares of the pawns as two shifted sets (the tables
 // hold the same squares), and only the rare pinned pawns and passed pawns
-// one by one. A pawn with no enemy pawn ahead on its file counts 33 less
-// without an own pawn beside it or diagonally behind it, and a passed pawn
-// counts its weight twice.
+// one by one. A pawn with no enemy pawn ahead on its file counts
+// openUnguardedPawnPenalty less without an own pawn beside it or diagonally
+// behind it, and a passed pawn counts its weight twice.
 inline int pawnTerms(int side, Bitboard own, Bitboard enemy, Bitboard pinned, Bitboard kingZone) {
   const Bitboard occupancy = own | enemy;
   const Bitboard ownPawns = own & pieceSets[pawn];
@@ -89,17 +117,17 @@ inline int pawnTerms(int side, Bitboard own, Bitboard enemy, Bitboard pinned, Bi
   int score = rankBonusSum(side == 0 ? ownPawns : __builtin_bswap64(ownPawns));
   score += kingZoneWeight *
            (popCount(westCaptures & occupancy & kingZone) + popCount(eastCaptures & occupancy & kingZone));
-  score += 4 * (popCount(freeWest & ownPawns) + popCount(freeEast & ownPawns));
-  score += 8 * popCount(steps & ~occupancy);
+  score += pawnGuardWeight * (popCount(freeWest & ownPawns) + popCount(freeEast & ownPawns));
+  score += pawnStepWeight * popCount(steps & ~occupancy);
   for (Bitboard set = ownPawns & pinned; set;) {
     const int square = popLowestBit(set);
     if ((pawnStepTargets[side][square] & ~occupancy) && lineRelation(kingSquare[side], square) == sameFile)
-      score += 8;
+      score += pawnStepWeight;
   }
 
   const Bitboard blocked = fillBehind(side, enemyPawns);
   const Bitboard open = ownPawns & ~blocked;
-  score -= 33 * popCount(open & ~guarded);
+  score -= openUnguardedPawnPenalty * popCount(open & ~guarded);
   const Bitboard spans = blocked | ((blocked << 1) & notAFile) | ((blocked >> 1) & notHFile);
   for (Bitboard set = open & ~spans; set;)
     score += pawnWeight(side, popLowestBit(set), occupancy, ownPawns, pinned, kingZone);
@@ -111,10 +139,11 @@ inline int pawnTerms(int side, Bitboard own, Bitboard enemy, Bitboard pinned, Bi
 int pinLineMobility(int code, int relation, int square, Bitboard occupancy) {
   const int lines = code | relation;
   int mobility = 0;
-  if ((lines & 0x0a) == 0x0a) mobility += popCount(rankAttacks(square, occupancy));
-  if ((lines & 0x12) == 0x12) mobility += popCount(fileAttacks(square, occupancy));
-  if ((lines & 0x21) == 0x21) mobility += popCount(diagAttacks(square, occupancy));
-  if ((lines & 0x41) == 0x41) mobility += popCount(antiDiagAttacks(square, occupancy));
+  if ((lines & rankPinMoves) == rankPinMoves) mobility += popCount(rankAttacks(square, occupancy));
+  if ((lines & filePinMoves) == filePinMoves) mobility += popCount(fileAttacks(square, occupancy));
+  if ((lines & diagPinMoves) == diagPinMoves) mobility += popCount(diagAttacks(square, occupancy));
+  if ((lines & antiDiagPinMoves) == antiDiagPinMoves)
+    mobility += popCount(antiDiagAttacks(square, occupancy));
   return mobility;
 }
 
@@ -148,7 +177,7 @@ int evaluateSideOf(int &pieceUnits) {
     const int square = popLowestBit(set);
     units += queenUnits;
     const Bitboard attacks = queenAttacks(square, withoutKing);
-    score += kingZoneWeight * popCount(attacks & kingZone) + popCount(attacks);
+    score += kingZoneWeight * popCount(attacks & kingZone) + queenSquareWeight * popCount(attacks);
   }
 
   // Bishops see through enemy rooks and queens: a pin or skewer on them is
@@ -158,7 +187,7 @@ int evaluateSideOf(int &pieceUnits) {
     const int square = popLowestBit(set);
     units += minorUnits;
     const Bitboard attacks = bishopAttacks(square, bishopOccupancy);
-    score += kingZoneWeight * popCount(attacks & kingZone) + 8 * popCount(attacks);
+    score += kingZoneWeight * popCount(attacks & kingZone) + bishopSquareWeight * popCount(attacks);
   }
 
   // Free rooks see through each other, which rewards doubling them.
@@ -168,7 +197,7 @@ int evaluateSideOf(int &pieceUnits) {
     const int square = popLowestBit(set);
     units += rookUnits;
     const Bitboard attacks = rookAttacks(square, rookOccupancy);
-    score += kingZoneWeight * popCount(attacks & kingZone) + 4 * popCount(attacks);
+    score += kingZoneWeight * popCount(attacks & kingZone) + rookSquareWeight * popCount(attacks);
   }
 
   const Bitboard pinnedSliders = pinned & (pieceSets[bishop] | pieceSets[rook] | pieceSets[queen]);
@@ -193,7 +222,8 @@ int evaluateSideOf(int &pieceUnits) {
         reach = queenAttacks(square, pinnedOccupancy);
       }
       score += kingZoneWeight * popCount(reach & kingZone);
-      score += pinLineMobility(code, lineRelation(kingSquare[side], square), square, pinnedOccupancy);
+      score += pinLineSquareWeight *
+               pinLineMobility(code, lineRelation(kingSquare[side], square), square, pinnedOccupancy);
     }
   }
 

@@ -111,7 +111,7 @@ inline bool castlingAllowed(const CastlingPath &path, int side, Bitboard occ) {
 // is not in check.
 inline Move castlingOf(int rookSq, int side, Bitboard occ) {
   for (int wing = 1; wing >= 0; --wing) {
-    const CastlingPath &path = castlingPaths[side][wing];
+    const CastlingPath &path = castlingSetUp.paths[side][wing];
     if (!(stateFlags & path.right) || path.rookFrom != rookSq) continue;
     return castlingAllowed(path, side, occ) ? castlingMove(side, path) : 0;
   }
@@ -125,7 +125,7 @@ inline Move castlingOf(int rookSq, int side, Bitboard occ) {
 inline int castlingCount(int side, Bitboard occ) {
   int n = 0;
   for (int wing = 1; wing >= 0; --wing) {
-    const CastlingPath &path = castlingPaths[side][wing];
+    const CastlingPath &path = castlingSetUp.paths[side][wing];
     if ((stateFlags & path.right) && castlingAllowed(path, side, occ)) ++n;
   }
   return n;

@@ -3,14 +3,14 @@
 #include "movegen/movegen.h"
 
 void moveCastlingRook(int side, int kingDestination) {
-  const CastlingPath &path = castlingPaths[side][castlingWing(kingDestination)];
+  const CastlingPath &path = castlingSetUp.paths[side][castlingWing(kingDestination)];
   sideSets[side] ^= path.rookFromTo;
   pieceSets[rook] ^= path.rookFromTo;
   positionKey ^= path.rookKey;
 }
 
 void unmoveCastlingRook(int side, int kingDestination) {
-  const Bitboard rookFromTo = castlingPaths[side][castlingWing(kingDestination)].rookFromTo;
+  const Bitboard rookFromTo = castlingSetUp.paths[side][castlingWing(kingDestination)].rookFromTo;
   sideSets[side] ^= rookFromTo;
   pieceSets[rook] ^= rookFromTo;
 }

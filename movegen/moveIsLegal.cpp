@@ -22,7 +22,7 @@ bool pawnMoveFits(int from, int to, int captured, int side, Bitboard occ) {
 // the search.
 [[gnu::cold]] bool castlingFits(Move move, int side, Bitboard checkers) {
   if (checkers) return false;
-  const CastlingPath &path = castlingPaths[side][castlingWing(moveTo(move))];
+  const CastlingPath &path = castlingSetUp.paths[side][castlingWing(moveTo(move))];
   if (!(stateFlags & path.right) || path.kingTo != moveTo(move) || castlingMove(side, path) != move)
     return false;
   if (!(pieceSets[rook] & sideSets[side] & squareMask[path.rookFrom])) return false;

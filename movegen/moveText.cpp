@@ -56,7 +56,7 @@ bool readMoveText(const char *p, MoveText &m) {
 
 // Where the rook of a castling word starts: the square of "king takes own rook".
 int castlingRookSquare(Move move) {
-  return castlingPaths[moveSide(move)][castlingWing(moveTo(move))].rookFrom;
+  return castlingSetUp.paths[moveSide(move)][castlingWing(moveTo(move))].rookFrom;
 }
 
 bool matches(Move move, const MoveText &m) {

@@ -1,5 +1,7 @@
-// Move generation: the move word, make/unmake by XOR, the attack queries and
-// the three legal generators (all moves, captures, check evasions).
+// Move generation: the move word, makeMove and unmakeMove (the piece sets
+// changed by XOR, the words a move does not restore by itself put back by
+// the caller from SavedWords), the attack queries and the three legal
+// generators (all moves, captures, check evasions).
 #pragma once
 
 #include "board/board.h"
@@ -54,7 +56,7 @@ inline bool isCastling(Move m) {
   return movePiece(m) == king && ((((m ^ (m >> toShift)) & 3) == 2) || (m & promotionMask));
 }
 
-// The castling word of the side's king for a path of castlingPaths.
+// The castling word of the side's king for one of the set-up's paths.
 inline Move castlingMove(int side, const CastlingPath &path) {
   const int kingSq = kingSquare[side];
   return moveWord(kingSq, path.kingTo, king, side) | ((kingSq & 7) == 4 ? 0 : castlingMark);
@@ -96,7 +98,7 @@ inline void makeMove(Move move, int side) {
       victimSquare = (from & 0x38) | (to & 7);
       victim = pawn;
     }
-    if (captured == rook && (flags & castleRightsMask)) flags &= castleKeepMask[to];
+    if (captured == rook && (flags & castleRightsMask)) flags &= castlingSetUp.keepMask[to];
     const Bitboard m = Bitboard{1} << victimSquare;
     sideSets[side ^ 1] ^= m;
     pieceSets[victim] ^= m;
@@ -126,7 +128,7 @@ inline void makeMove(Move move, int side) {
       if ((((from ^ to) & 3) == 2) | ((move >> promotionShift) & 1)) moveCastlingRook(side, to);
       break;
     case rook:
-      if (flags & castleRightsMask) flags &= castleKeepMask[from];
+      if (flags & castleRightsMask) flags &= castlingSetUp.keepMask[from];
       break;
     default:
       break;
@@ -152,7 +154,7 @@ inline MoveKeys keysAfterMove(Move move, int side) {
   if (captured) {
     const bool enPassant = captured == enPassantPawn;
     key ^= movePieceKey(side ^ 1, enPassant ? pawn : captured, enPassant ? (from & 0x38) | (to & 7) : to);
-    if (captured == rook) flags &= castleKeepMask[to];
+    if (captured == rook) flags &= castlingSetUp.keepMask[to];
   }
   switch (piece) {
     case pawn:
@@ -164,10 +166,10 @@ inline MoveKeys keysAfterMove(Move move, int side) {
     case king:
       flags &= ~castleRightsOf(side);
       if ((((from ^ to) & 3) == 2) | ((move >> promotionShift) & 1))
-        key ^= castlingPaths[side][castlingWing(to)].rookKey;
+        key ^= castlingSetUp.paths[side][castlingWing(to)].rookKey;
       break;
     case rook:
-      flags &= castleKeepMask[from];
+      flags &= castlingSetUp.keepMask[from];
       break;
     default:
       break;

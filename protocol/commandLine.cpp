@@ -2,7 +2,8 @@
 // a mistyped option ends the program with one line on standard error, as
 // command-line programs do, instead of starting an engine that plays with
 // settings nobody asked for. The help is made from the same table, so an
-// option is added by adding its row here and its setting in startup.cpp.
+// option is added by adding its row here and its setting in startup.cpp; a
+// setting that is a UCI option keeps to that option's bounds.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,7 +18,9 @@ constexpr int usageStatus = 2;
 struct CommandLineOption {
   const char *name;
   const char *value;  // the value's name in the help
-  int low, high;      // the whole numbers the value may be
+  // The UCI option whose bounds the value keeps to; null for -sd, whose
+  // bounds are the depth limits.
+  const char *boundsOption;
   // The help's line, "%d to %d" standing for the range; a second line
   // follows a newline.
   const char *help;
@@ -26,26 +29,26 @@ struct CommandLineOption {
   bool depthAndPosition = false;
 };
 
-// Made at the first call: the largest hash size depends on the machine.
-const auto &optionTable() {
-  static const CommandLineOption table[] = {
-      {"-sd", "[DEPTH [FEN]]", minDepthLimit, maxDepthLimit,
-       "a fixed depth, %d to %d, not the clock; with FEN (one\n"
-       "argument) that position, and the engine waits for go",
-       true},
-      {"-threads", "N", 1, maxSearchThreads, "search threads, %d to %d (default 1)"},
-      {"-hash", "MB", 1, hashMbLimit(), "hash tables' size in MB, %d to %d (default 48)"},
-      {"-skill", "N", 0, maxSkillLevel, "skill level, %d to %d (default 20, full strength)"},
-      {"-elo", "N", minElo, maxElo, "play at this rating, %d to %d (default: full strength)"},
-      {"-overhead", "MS", 0, maxOverheadMs,
-       "ms taken off the clock before each move, %d to %d\n"
-       "(default 0 under xboard, 10 under UCI)"},
-  };
-  return table;
+const CommandLineOption optionTable[] = {
+    {"-sd", "[DEPTH [FEN]]", nullptr,
+     "a fixed depth, %d to %d, not the clock; with FEN (one\n"
+     "argument) that position, and the engine waits for go",
+     true},
+    {"-threads", "N", "Threads", "search threads, %d to %d (default 1)"},
+    {"-hash", "MB", "Hash", "hash tables' size in MB, %d to %d (default 48)"},
+    {"-skill", "N", "Skill Level", "skill level, %d to %d (default 20, full strength)"},
+    {"-elo", "N", "UCI_Elo", "play at this rating, %d to %d (default: full strength)"},
+    {"-overhead", "MS", "Move Overhead",
+     "ms taken off the clock before each move, %d to %d\n"
+     "(default 0 under xboard, 10 under UCI)"},
+};
+
+SpinBounds boundsOf(const CommandLineOption &option) {
+  return option.boundsOption ? spinBounds(option.boundsOption) : SpinBounds{minDepthLimit, maxDepthLimit};
 }
 
 const CommandLineOption *findOption(const char *word) {
-  for (const CommandLineOption &option : optionTable()) {
+  for (const CommandLineOption &option : optionTable) {
     if (option.depthAndPosition ? std::strncmp(word, option.name, std::strlen(option.name)) == 0
                                 : std::strcmp(word, option.name) == 0)
       return &option;
@@ -68,10 +71,11 @@ void printUsage() {
       "or debug. Started without options it waits for the interface's commands.\n"
       "\n"
       "Options:\n");
-  for (const CommandLineOption &option : optionTable()) {
+  for (const CommandLineOption &option : optionTable) {
     char head[40], help[256];
+    const SpinBounds bounds = boundsOf(option);
     std::snprintf(head, sizeof head, "%s %s", option.name, option.value);
-    std::snprintf(help, sizeof help, option.help, option.low, option.high);
+    std::snprintf(help, sizeof help, option.help, bounds.min, bounds.max);
     char *second = std::strchr(help, '\n');
     if (second) *second++ = 0;
     std::printf("  %-18s %s\n", head, help);
@@ -100,16 +104,18 @@ void printUsage() {
   std::exit(usageStatus);
 }
 
-// The whole word is the number, from low to high.
+// The whole word is the number, within the bounds.
 bool inRange(const char *word, const CommandLineOption &option) {
+  const SpinBounds bounds = boundsOf(option);
   const char *cursor = word;
   int value = 0;
-  return readInt(cursor, value) && !*cursor && value >= option.low && value <= option.high;
+  return readInt(cursor, value) && !*cursor && value >= bounds.min && value <= bounds.max;
 }
 
 [[noreturn]] void refuseValue(const CommandLineOption &option, const char *word) {
+  const SpinBounds bounds = boundsOf(option);
   std::fprintf(stderr, "kestrova: %s: bad value \"%.40s\", a whole number from %d to %d is needed\n",
-               option.name, word, option.low, option.high);
+               option.name, word, bounds.min, bounds.max);
   std::exit(usageStatus);
 }
 

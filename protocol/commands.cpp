@@ -13,51 +13,40 @@ void tellIllegalPosition(const char *fen) {
 
 namespace {
 
-// A command's numbers or FEN stand one blank after its full word. The line
-// may end before that (a bare "sd", or a piece cut at the buffer's end), and
-// then the argument is the empty text at the line's end.
-char *argumentAt(char *line, size_t position) {
-  size_t length = std::strlen(line);
-  return line + (position < length ? position : length);
-}
-
 // A setting keeps its value when no number stands at its place.
-void readSetting(char *line, size_t position, int &setting) {
-  const char *text = argumentAt(line, position);
-  readInt(text, setting);
-}
+void readSetting(const char *argument, int &setting) { readInt(argument, setting); }
 
 // What the engine handles, then the line it has always sent, which stays
 // last: it carries done=1, after which an interface may stop listening.
 // The interrupt signal is ignored, so no interface need send it; "nps" is
 // not handled, and saying so keeps a client from sending node counts as
 // seconds for "st".
-int onXboard(char *) {
+int onXboard(char *, const char *) {
   std::printf("feature ping=1 analyze=1 sigint=0 memory=1 smp=1 nps=0 variants=\"normal,fischerandom\"\n");
   printXboardOptionFeatures();
   std::printf("feature setboard=1 myname=\"Kestrova " KESTROVA_VERSION "\" colors=0 done=1\n");
   return resultNone;
 }
 
-int onQuit(char *) { return resultQuit; }
+int onQuit(char *, const char *) { return resultQuit; }
 
-int onProtover(char *line) {
-  readSetting(line, 9, protocolVersion);
+int onProtover(char *, const char *argument) {
+  readSetting(argument, protocolVersion);
   return resultNone;
 }
 
-int onForce(char *) {
+int onForce(char *, const char *) {
   engineSide = -1;
   return resultNone;
 }
 
-int onGo(char *) {
+int onGo(char *, const char *) {
   engineSide = sideToMove;
   gameOver = 0;
   return resultNone;
 }
 
-int onNew(char *) {
+int onNew(char *, const char *) {
   // A variant is named after "new" for every game that is not standard chess.
   chess960 = false;
   newGame();
@@ -71,8 +60,7 @@ int onNew(char *) {
 // feature line names both): its FEN rights are read by the Chess960 rule and
 // castling is written O-O or O-O-O. Any other name is read as before, as
 // move text.
-int onVariant(char *line) {
-  const char *name = argumentAt(line, 8);
+int onVariant(char *line, const char *name) {
   const bool normal = std::strncmp(name, "normal", 6) == 0;
   if (!normal && std::strncmp(name, "fischerandom", 12) != 0) {
     Move scratch = 0;
@@ -82,29 +70,28 @@ int onVariant(char *line) {
   return resultNone;
 }
 
-int onSetboard(char *line) {
-  if (setUpGame(argumentAt(line, 9))) {
+int onSetboard(char *, const char *fen) {
+  if (setUpGame(fen)) {
     analysisStale = 1;
     if (droppedCastlingLetters[0])
       std::printf("telluser castling rights dropped: %s\n", droppedCastlingLetters);
   } else {
     // The position stays as it was; the interface shows the refusal.
-    tellIllegalPosition(argumentAt(line, 9));
+    tellIllegalPosition(fen);
   }
   return resultNone;
 }
 
 // Thinking needs a depth limit the per-ply tables can hold.
-int onSd(char *line) {
+int onSd(char *, const char *argument) {
   int depth = depthSetting;
-  readSetting(line, 3, depth);
+  readSetting(argument, depth);
   depthSetting = clampDepth(depth);
   return resultNone;
 }
 
-int onTime(char *line) {
-  const char *text = argumentAt(line, 5);
-  readSaturatedInt(text, timeLeft);
+int onTime(char *, const char *argument) {
+  readSaturatedInt(argument, timeLeft);
   return resultNone;
 }
 
@@ -123,11 +110,11 @@ bool readMillis(const char *text, int64_t &millis) {
   return true;
 }
 
-int onLevel(char *line) {
+int onLevel(char *, const char *argument) {
   // As many of the three numbers as can be read, in order. The base is
   // minutes or minutes:seconds; only its minutes are kept, as nothing reads
   // the base (the clock comes with "time").
-  const char *p = argumentAt(line, 6);
+  const char *p = argument;
   int moves = 0, minutes = 0, seconds = 0;
   moveTimeMillis = 0;
   if (!readSaturatedInt(p, moves)) return resultNone;
@@ -141,59 +128,57 @@ int onLevel(char *line) {
 }
 
 // Seconds per move, until the next "level".
-int onSt(char *line) {
+int onSt(char *, const char *argument) {
   int64_t millis = 0;
-  if (readMillis(argumentAt(line, 3), millis)) moveTimeMillis = millis > 0 ? millis : 0;
+  if (readMillis(argument, millis)) moveTimeMillis = millis > 0 ? millis : 0;
   return resultNone;
 }
 
 // "hard" returns resultGoesOn, as the engine's own move would, so that the
 // main loop starts pondering at once when the opponent is to move.
-int onHard(char *) {
+int onHard(char *, const char *) {
   ponderMode = 1;
   return resultGoesOn;
 }
 
-int onEasy(char *) {
+int onEasy(char *, const char *) {
   ponderMode = 0;
   return resultNone;
 }
 
-int onPost(char *) {
+int onPost(char *, const char *) {
   postMode = 1;
   return resultNone;
 }
 
-int onNopost(char *) {
+int onNopost(char *, const char *) {
   postMode = 0;
   return resultNone;
 }
 
 // "ponder off" and "ponder on", as some interfaces send them.
-int onPonder(char *line) {
-  const char *argument = argumentAt(line, 7);
-  if (std::strncmp(argument, "off", 3) == 0) return onEasy(line);
-  if (std::strncmp(argument, "on", 2) == 0) return onHard(line);
+int onPonder(char *line, const char *argument) {
+  if (std::strncmp(argument, "off", 3) == 0) return onEasy(line, argument);
+  if (std::strncmp(argument, "on", 2) == 0) return onHard(line, argument);
   return resultNone;
 }
 
 // The number goes back as it came, once every earlier line has been
 // carried out (they have: lines are carried out in order, and a new hash
 // size's pages are written by then).
-int onPing(char *line) {
+int onPing(char *, const char *argument) {
   waitForNewHashTables();
-  const char *number = argumentAt(line, 5);
-  std::printf("pong %.*s\n", static_cast<int>(std::strcspn(number, "\r\n")), number);
+  std::printf("pong %.*s\n", static_cast<int>(std::strcspn(argument, "\r\n")), argument);
   return resultNone;
 }
 
-int onUndo(char *) {
+int onUndo(char *, const char *) {
   if (takeBack(1)) analysisStale = 1;
   return resultNone;
 }
 
 // The user's move and the engine's; the engine keeps its side.
-int onRemove(char *) {
+int onRemove(char *, const char *) {
   if (takeBack(2)) analysisStale = 1;
   return resultNone;
 }
@@ -209,17 +194,17 @@ void setSideToMove(int side) {
   engineSide = side ^ 1;
 }
 
-int onWhite(char *) {
+int onWhite(char *, const char *) {
   setSideToMove(0);
   return resultNone;
 }
 
-int onBlack(char *) {
+int onBlack(char *, const char *) {
   setSideToMove(1);
   return resultNone;
 }
 
-int onAnalyze(char *) {
+int onAnalyze(char *, const char *) {
   analyzeMode = 1;
   analysisStale = 1;
   engineSide = -1;
@@ -230,15 +215,15 @@ int onAnalyze(char *) {
 // "go" (scid analyses that way with an engine that does not announce
 // "analyze"): the engine stops and waits, as after "force", instead of
 // searching the same move again.
-int onExit(char *) {
+int onExit(char *, const char *) {
   if (!analyzeMode && engineSide == sideToMove) engineSide = -1;
   analyzeMode = 0;
   return resultNone;
 }
 
 // The most cores and memory the interface lets the engine use.
-int onCores(char *line) {
-  applyCoresOrTell(argumentAt(line, 6));
+int onCores(char *, const char *argument) {
+  applyCoresOrTell(argument);
   return resultNone;
 }
 
@@ -246,35 +231,45 @@ int onCores(char *line) {
 // game (its default, 68, is no allowed size): a size taken smaller than that
 // is what was asked for, and a telluser would open a message box each time.
 // A refusal is still told.
-int onMemory(char *line) {
+int onMemory(char *, const char *argument) {
   bool refused = false;
-  const char *reason = applyHash(argumentAt(line, 7), &refused);
+  const char *reason = applyHash(argument, &refused);
   if (refused) std::printf("tellusererror %s\n", reason);
   return resultNone;
 }
 
-int onOption(char *line) {
-  setXboardOption(argumentAt(line, 7));
+int onOption(char *, const char *argument) {
+  setXboardOption(argument);
   return resultNone;
 }
 
-int onIgnored(char *) { return resultNone; }
+int onIgnored(char *, const char *) { return resultNone; }
 
 struct Command {
   const char *word;
   size_t compared;
-  int (*handler)(char *line);
+  // The whole line, and the argument: the text one blank after the full
+  // word (numbers, a FEN, a name), or the empty text at the line's end when
+  // the line ends before that (a bare "sd", or a piece cut at the buffer's
+  // end).
+  int (*handler)(char *line, const char *argument);
+  // The command makes the move being searched meaningless (a take-back, a
+  // new game or position, force, the end of the game or of the program):
+  // when it stops the search, the move is neither printed nor played.
+  bool cancels = false;
 };
+
+constexpr bool cancelsMove = true;
 
 // Tested in this order, each on its leading characters only: whatever
 // follows them is not looked at, so "gone" is "go" and "leve" is "level".
 const Command commands[] = {
     {"xboard", 6, onXboard},
-    {"quit", 4, onQuit},
-    {"force", 5, onForce},
+    {"quit", 4, onQuit, cancelsMove},
+    {"force", 5, onForce, cancelsMove},
     {"go", 2, onGo},
-    {"new", 3, onNew},
-    {"setboard", 8, onSetboard},
+    {"new", 3, onNew, cancelsMove},
+    {"setboard", 8, onSetboard, cancelsMove},
     {"variant", 7, onVariant},
     {"sd", 2, onSd},
     {"time", 4, onTime},
@@ -286,8 +281,8 @@ const Command commands[] = {
     {"cores", 5, onCores},
     {"memory", 6, onMemory},
     {"option", 6, onOption},
-    {"result", 6, onIgnored},
-    {"undo", 4, onUndo},
+    {"result", 6, onIgnored, cancelsMove},
+    {"undo", 4, onUndo, cancelsMove},
     {"otim", 4, onIgnored},
     {"computer", 8, onIgnored},
     {"protover", 8, onProtover},
@@ -299,11 +294,11 @@ const Command commands[] = {
     {"ping", 4, onPing},
     {"rejected", 8, onIgnored},
     {"ponder", 6, onPonder},
-    {"remove", 6, onRemove},
-    {"white", 5, onWhite},
-    {"black", 5, onBlack},
-    {"analyze", 7, onAnalyze},
-    {"exit", 4, onExit},
+    {"remove", 6, onRemove, cancelsMove},
+    {"white", 5, onWhite, cancelsMove},
+    {"black", 5, onBlack, cancelsMove},
+    {"analyze", 7, onAnalyze, cancelsMove},
+    {"exit", 4, onExit, cancelsMove},
     {"draw", 4, onIgnored},
     // "?" moves at once while thinking (the poll stops the search for it);
     // "." asks for the analysis status, which is not given.
@@ -311,7 +306,19 @@ const Command commands[] = {
     {".", 1, onIgnored},
 };
 
+// The first command whose leading characters begin the line, or null.
+const Command *findCommand(const char *line) {
+  for (const Command &command : commands)
+    if (std::strncmp(line, command.word, command.compared) == 0) return &command;
+  return nullptr;
+}
+
 }  // namespace
+
+bool commandCancelsMove(const char *line) {
+  const Command *command = findCommand(line);
+  return command && command->cancels;
+}
 
 int tryUserMove(char *text, int side, Move *slot) {
   int result = parseMove(text, side, slot);
@@ -320,8 +327,9 @@ int tryUserMove(char *text, int side, Move *slot) {
 }
 
 int executeCommand(char *line) {
-  for (const Command &command : commands) {
-    if (std::strncmp(line, command.word, command.compared) == 0) return command.handler(line);
+  if (const Command *command = findCommand(line)) {
+    const size_t length = std::strlen(line), argument = std::strlen(command->word) + 1;
+    return command->handler(line, line + (argument < length ? argument : length));
   }
   Move scratch = 0;
   int result = tryUserMove(line, sideToMove, &scratch);

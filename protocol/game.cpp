@@ -7,6 +7,12 @@
 
 const BookImage *shippedBookImage = nullptr;
 
+namespace {
+
+Move bookMoveToTry = 0;  // the book's last move, while no search has come since
+
+}  // namespace
+
 // The shipped book's replay refuses no move, so its image serves whichever
 // player the front end replays with; any other file is replayed by it.
 void loadGameBook(BookMovePlayer player) {
@@ -56,7 +62,14 @@ Move takeBookMove(int side) {
   // The draw among the book lines varies from game to game.
   std::srand(static_cast<unsigned>(thinkStart));
   const Move move = chooseBookMove(side);
-  // The next search tries it first at the root, as it would its own best move.
-  if (move) principalLine[0][0] = move;
+  if (move) bookMoveToTry = move;
   return move;
 }
+
+int startGameSearch(SearchLimits limits) {
+  limits.firstMove = bookMoveToTry;
+  bookMoveToTry = 0;
+  return startThinking(limits);
+}
+
+void forgetBookMove() { bookMoveToTry = 0; }

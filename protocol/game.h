@@ -89,10 +89,20 @@ const char *applyHash(const char *text);
 // xboard's cores, the most the engine may use: no more threads than the
 // machine runs at once.
 const char *applyCores(const char *text);
-const char *applyLines(const char *text);     // 1 to maxLines
-const char *applySkill(const char *text);     // 0 to maxSkillLevel
-const char *applyElo(const char *text);       // minElo to maxElo
-const char *applyOverhead(const char *text);  // 0 to maxOverheadMs
+// Within the bounds of MultiPV, Skill Level, UCI_Elo and Move Overhead.
+const char *applyLines(const char *text);
+const char *applySkill(const char *text);
+const char *applyElo(const char *text);
+const char *applyOverhead(const char *text);
+
+// A spin option's bounds, by its name in the option table
+// (protocol/options.h), where they are written once: the settings' checks
+// above, the command line's and xboard's commands keep to the bounds that
+// UCI's listing and xboard's features show.
+struct SpinBounds {
+  int min, max;
+};
+SpinBounds spinBounds(const char *name);
 
 // ---------------------------------------------------------------------------
 // Game moves and results
@@ -143,6 +153,12 @@ void setUpBookStart(const int lineSide[bookRows], const int count[2]);
 // A book move for the side to move while the book is on, else 0; once
 // thinking has started, as the draw is seeded by its moment.
 Move takeBookMove(int side);
+// startThinking for a game's search: the book's move, when one was played
+// since the last search, is tried first at the root (SearchLimits'
+// firstMove), as the search would its own best move. A new game that
+// forgets the searches (UCI's "ucinewgame") forgets that move too.
+int startGameSearch(SearchLimits limits);
+void forgetBookMove();
 // matchMoveText for a game move: during a book replay without generating
 // the list again when moveLists[0] still holds the position's legal moves.
 MoveTextResult matchGameMoveText(char *text, int side, Move &move);

@@ -37,33 +37,13 @@ void rebaseHistory() {
 bool replaying = false;
 int replayedPlies = 0;
 
-struct ListedPosition {
-  Bitboard pieces[8];
-  Bitboard sides[2];
-  int32_t kings[2];
-  uint32_t flags;
-  int32_t side;
-
-  void take() {
-    std::memcpy(pieces, pieceSets, sizeof pieces);
-    std::memcpy(sides, sideSets, sizeof sides);
-    std::memcpy(kings, kingSquare, sizeof kings);
-    flags = stateFlags;
-    side = sideToMove;
-  }
-  bool isCurrent() const {
-    return std::memcmp(pieces, pieceSets, sizeof pieces) == 0 &&
-           std::memcmp(sides, sideSets, sizeof sides) == 0 &&
-           std::memcmp(kings, kingSquare, sizeof kings) == 0 && flags == stateFlags && side == sideToMove;
-  }
-};
-ListedPosition listedPosition;
+PositionWords listedPosition;
 bool listedKnown = false;
 
 // After a generation of the side to move's moves into moveLists[0].
 void noteListedPosition() {
   if (!replaying) return;
-  listedPosition.take();
+  listedPosition = savePosition();
   listedKnown = true;
 }
 
@@ -122,7 +102,8 @@ void endBookReplay() {
 }
 
 MoveTextResult matchGameMoveText(char *text, int side, Move &move) {
-  if (replaying && listedKnown && listedPosition.isCurrent()) return matchListedMoveText(text, side, move);
+  if (replaying && listedKnown && listedPosition == savePosition())
+    return matchListedMoveText(text, side, move);
   const MoveTextResult result = matchMoveText(text, side, move);
   // It generated the list when the text was a move for the side to move.
   if (result != moveTextNotAMove && side == sideToMove) noteListedPosition();

@@ -1,5 +1,7 @@
 #include "protocol/options.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "protocol/game.h"
@@ -48,4 +50,14 @@ std::span<const EngineOption> optionTable() {
       {"Clear Hash", OptionType::button, 0, 0, 0, clearHash},
   };
   return table;
+}
+
+SpinBounds spinBounds(const char *name) {
+  for (const EngineOption &option : optionTable())
+    if (option.type == OptionType::spin && std::strcmp(option.name, name) == 0)
+      return {option.min, option.max};
+  // A caller names a spin of the table; any other name is a fault of the
+  // program, which no input can cause.
+  std::fprintf(stderr, "kestrova: no spin option \"%s\"\n", name);
+  std::abort();
 }

@@ -12,7 +12,9 @@ struct EngineOption {
   const char *name;
   OptionType type;
   int defaultValue;  // a check's is 0 (false) or 1 (true); a button has none
-  int min, max;      // a spin's bounds, as listed
+  // A spin's bounds, as listed, and the only place they are written: the
+  // functions that carry out a value, and the command line, ask spinBounds.
+  int min, max;
   // Carries out a value: a spin's text as given (the function reads the
   // number and keeps to the bounds), a check's as "true" or "false" once
   // the front end has refused anything else. Returns null, or the line to

@@ -68,11 +68,4 @@ int pollSearchInput() {
   return pollSearchInput();
 }
 
-bool pendingLineCancelsMove() {
-  if (!linePending || lineTooLong) return false;
-  static const char *const cancelling[] = {"force", "undo",  "remove", "new",    "setboard", "quit",
-                                           "exit",  "white", "black",  "result", "analyze"};
-  for (const char *word : cancelling)
-    if (startsWith(commandLine, word)) return true;
-  return false;
-}
+bool pendingLineCancelsMove() { return linePending && !lineTooLong && commandCancelsMove(commandLine); }

@@ -25,17 +25,20 @@ int shownLength(const char *text) {
 
 char refusal[192];
 
-// A whole number from low to high goes into the setting; anything else is
-// refused in words that name the setting and keep its value.
-const char *applyInRange(const char *text, int low, int high, int &setting, const char *what,
+bool inBounds(int value, SpinBounds bounds) { return value >= bounds.min && value <= bounds.max; }
+
+// A whole number within the option's bounds goes into the setting; anything
+// else is refused in words that name the setting and keep its value.
+const char *applyInRange(const char *text, const char *option, int &setting, const char *what,
                          const char *unit = "") {
+  const SpinBounds bounds = spinBounds(option);
   int value = 0;
-  if (readNumber(text, value) && value >= low && value <= high) {
+  if (readNumber(text, value) && inBounds(value, bounds)) {
     setting = value;
     return nullptr;
   }
   std::snprintf(refusal, sizeof refusal, "Bad %s \"%.*s\": %d to %d%s (%d kept)", what, shownLength(text),
-                text, low, high, unit, setting);
+                text, bounds.min, bounds.max, unit, setting);
   return refusal;
 }
 
@@ -51,30 +54,37 @@ const char *refuseThreads(const char *what, const char *text, int count) {
 }  // namespace
 
 const char *applyThreads(const char *text) {
+  const SpinBounds bounds = spinBounds("Threads");
   int count = 0;
-  if (readNumber(text, count) && count >= 1 && count <= maxSearchThreads)
+  if (readNumber(text, count) && inBounds(count, bounds))
     return setSearchThreads(count) ? nullptr : refuseThreads("Thread count", text, count);
-  std::snprintf(refusal, sizeof refusal, "Bad thread count \"%.*s\": 1 to %d (%d kept)", shownLength(text),
-                text, maxSearchThreads, searchThreads());
+  std::snprintf(refusal, sizeof refusal, "Bad thread count \"%.*s\": %d to %d (%d kept)", shownLength(text),
+                text, bounds.min, bounds.max, searchThreads());
   return refusal;
 }
 
 // xboard's cores is the most the engine may use, so it takes no more threads
-// than the machine runs at once.
+// than the machine runs at once, nor than the thread count's bound: a count
+// above them is no fault.
 const char *applyCores(const char *text) {
+  const SpinBounds bounds = spinBounds("Threads");
   int count = 0;
-  if (readNumber(text, count) && count >= 1) {
+  if (readNumber(text, count) && count >= bounds.min) {
     const int machine = static_cast<int>(std::thread::hardware_concurrency());
     if (machine > 0 && count > machine) count = machine;
-    if (count > maxSearchThreads) count = maxSearchThreads;
+    if (count > bounds.max) count = bounds.max;
     return setSearchThreads(count) ? nullptr : refuseThreads("Core count", text, count);
   }
-  std::snprintf(refusal, sizeof refusal, "Bad core count \"%.*s\": 1 or more (%d kept)", shownLength(text),
-                text, searchThreads());
+  std::snprintf(refusal, sizeof refusal, "Bad core count \"%.*s\": %d or more (%d kept)", shownLength(text),
+                text, bounds.min, searchThreads());
   return refusal;
 }
 
+// Which sizes are had is the hash tables' rule (setHashMb): none below the
+// bound, the largest allowed one up to it for any above; the bounds shown
+// are the option's.
 const char *applyHash(const char *text, bool *refused) {
+  const SpinBounds bounds = spinBounds("Hash");
   int mb = 0;
   const int taken = readNumber(text, mb) ? setHashMb(mb) : 0;
   if (refused) *refused = taken <= 0;
@@ -82,13 +92,13 @@ const char *applyHash(const char *text, bool *refused) {
   if (taken > 0) {
     std::snprintf(refusal, sizeof refusal,
                   "Hash size \"%.*s\" rounded down to %d MB: the sizes are 2^n and 3*2^n MB, up to %d MB",
-                  shownLength(text), text, taken, hashMbLimit());
+                  shownLength(text), text, taken, bounds.max);
   } else if (taken == hashNoMemory) {
     std::snprintf(refusal, sizeof refusal, "Hash size \"%.*s\" refused: no memory for %d MB (%d kept)",
                   shownLength(text), text, allowedHashMb(mb), hashMb());
   } else {
-    std::snprintf(refusal, sizeof refusal, "Bad hash size \"%.*s\": 1 to %d MB (%d kept)", shownLength(text),
-                  text, hashMbLimit(), hashMb());
+    std::snprintf(refusal, sizeof refusal, "Bad hash size \"%.*s\": %d to %d MB (%d kept)", shownLength(text),
+                  text, bounds.min, bounds.max, hashMb());
   }
   return refusal;
 }
@@ -109,18 +119,16 @@ void applyHashOrTell(const char *text) {
     std::printf("%s %s\n", refused ? "tellusererror" : "telluser", reason);
 }
 
-const char *applyLines(const char *text) {
-  return applyInRange(text, 1, maxLines, linesSetting, "line count");
-}
+const char *applyLines(const char *text) { return applyInRange(text, "MultiPV", linesSetting, "line count"); }
 
 const char *applySkill(const char *text) {
-  return applyInRange(text, 0, maxSkillLevel, skillSetting, "skill level");
+  return applyInRange(text, "Skill Level", skillSetting, "skill level");
 }
 
-const char *applyElo(const char *text) { return applyInRange(text, minElo, maxElo, eloSetting, "rating"); }
+const char *applyElo(const char *text) { return applyInRange(text, "UCI_Elo", eloSetting, "rating"); }
 
 const char *applyOverhead(const char *text) {
-  const char *reason = applyInRange(text, 0, maxOverheadMs, moveOverheadMs, "move overhead", " ms");
+  const char *reason = applyInRange(text, "Move Overhead", moveOverheadMs, "move overhead", " ms");
   if (!reason) overheadGiven = true;
   return reason;
 }

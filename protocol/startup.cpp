@@ -18,7 +18,7 @@ namespace {
 // Returns the arguments it took. The depth is one the command line's check
 // let through; the position is refused here, where it can be set up.
 int applySd(int argc, char **argv) {
-  timeLeft = 99999999;
+  timeLeft = static_cast<int>(unlimitedClockMs / 10);  // centiseconds
   fixedDepthMode = 1;
   int taken = 0;
   if (taken < argc && !isCommandLineOption(argv[taken])) {

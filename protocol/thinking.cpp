@@ -40,17 +40,18 @@ SearchLimits xboardLimits(bool withoutClock) {
   return limits;
 }
 
-void printIteration(const IterationReport &report) {
+bool printIteration(const IterationReport &report) {
   // The lines asked for by MultiPV, best first; those below them, which a
   // weakened search looks for, are not shown.
-  if (!postMode || report.lineNumber > linesSetting) return;
+  if (!postMode || report.lineNumber > linesSetting) return false;
   // Analysis and pondering end at the next line the interface sends, which
   // may change the position: once one has been read, a line of this search
   // would be shown for a position that is gone. A line that has arrived is
   // read first.
+  bool stop = false;
   if (thinkingKind != thinkingOwnMove) {
-    if (pollSearchInput()) stopFlag = 1;
-    if (commandLinePending()) return;
+    stop = pollSearchInput() != 0;
+    if (commandLinePending()) return stop;
   }
   std::printf("%2d %5d %6d %9lu  ", report.depth, protocolScore(report.score),
               static_cast<int>(report.elapsedMs / 10),
@@ -64,13 +65,16 @@ void printIteration(const IterationReport &report) {
     }
   }
   std::printf("\n");
+  return stop;
 }
 
-Move chooseMove(int ponder) {
+SearchResult chooseMove(int ponder) {
   const int side = sideToMove;
-  if (!startThinking(xboardLimits(ponder))) return 0;
+  SearchResult result;
+  if (!startGameSearch(xboardLimits(ponder))) return result;
   if (bookActive && ownBook && !ponder) {
-    if (Move bookMove = takeBookMove(side)) return bookMove;
+    // Nothing searched: every figure of the result stays 0.
+    if ((result.move = takeBookMove(side))) return result;
     // The book is switched off once it has nothing for this side.
     bookActive = 0;
   }
@@ -85,14 +89,15 @@ void analyse() {
   limits.skillLevel = maxSkillLevel;  // an analysis is at full strength
   limits.elo = 0;
   thinkingKind = thinkingAnalysis;
-  if (startThinking(limits)) deepenSearch();
+  if (startGameSearch(limits)) deepenSearch();
   collectHelpers();
   thinkingKind = thinkingOwnMove;
 }
 
 int think(int ponder) {
   thinkingKind = ponder ? thinkingPonder : thinkingOwnMove;
-  Move move = chooseMove(ponder);
+  SearchResult result = chooseMove(ponder);
+  const Move move = result.move;
   thinkingKind = thinkingOwnMove;
   // The move goes out first: the helpers may have yet to be run to their
   // end, which on a busy machine can take longer than the clock has left.
@@ -106,7 +111,7 @@ int think(int ponder) {
     printMove(move);
     std::printf("\n");
   }
-  collectHelpers();
+  collectHelpers(result);
   if (ponder) return resultNone;
   if (!move) {
     announceResult(finishedPositionResult());
@@ -115,13 +120,11 @@ int think(int ponder) {
   // A take-back, a new game or the like came in while the engine thought.
   if (!printed) return resultNone;
   if (postMode) {
-    int d = iterationDepth < depthSetting ? iterationDepth : depthSetting;
-    if (d > maxPly - 1) d = maxPly - 1;
-    uint32_t elapsed = thinkElapsed;
-    uint32_t nodes = static_cast<uint32_t>(nodeCount + quiesceCount);
-    std::printf("\nkibitz W: %d Nodes: %lu QNodes: %lu Evals: %d cs: %d knps: %lu\n", iterationScore[d],
-                static_cast<unsigned long>(static_cast<uint32_t>(nodeCount)),
-                static_cast<unsigned long>(static_cast<uint32_t>(quiesceCount)), evalCount,
+    const uint32_t elapsed = result.elapsedMs;
+    const uint32_t nodes = static_cast<uint32_t>(result.nodes + result.quiesceNodes);
+    std::printf("\nkibitz W: %d Nodes: %lu QNodes: %lu Evals: %d cs: %d knps: %lu\n", result.score,
+                static_cast<unsigned long>(static_cast<uint32_t>(result.nodes)),
+                static_cast<unsigned long>(static_cast<uint32_t>(result.quiesceNodes)), result.evals,
                 static_cast<int>(elapsed / 10), static_cast<unsigned long>(nodes / (elapsed + 1)));
   }
   return announceResult(playGameMove(move));

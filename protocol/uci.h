@@ -77,7 +77,7 @@ void forgetBookAnswer();
 // The search's poll: serves isready, stop, ponderhit and quit at once and
 // keeps every other line for after the search.
 int uciPoll();
-void uciIterationDone(const IterationReport &report);
+bool uciIterationDone(const IterationReport &report);
 // The legal move of the side to move whose UCI text is exactly the text, or 0.
 Move legalUciMove(const char *text);
 void uciRootMoveStarted(Move move, int number);

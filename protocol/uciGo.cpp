@@ -244,7 +244,7 @@ int uciPoll() {
   return stopAsked || quitAsked;
 }
 
-void uciIterationDone(const IterationReport &report) {
+bool uciIterationDone(const IterationReport &report) {
   static char pv[maxPly * 6 + 1];
   char *out = pv;
   for (int i = 0; i < report.lineLength; ++i) {
@@ -269,6 +269,7 @@ void uciIterationDone(const IterationReport &report) {
            report.depth, report.selectiveDepth, multiPv, score, report.lowerBound ? " lowerbound" : "",
            static_cast<unsigned long long>(report.nodes), static_cast<unsigned long long>(nps),
            moveHashPerMille(), static_cast<unsigned long long>(time), pv);
+  return false;
 }
 
 void uciRootMoveStarted(Move move, int number) {
@@ -277,7 +278,10 @@ void uciRootMoveStarted(Move move, int number) {
   uciPrint("info depth %d currmove %s currmovenumber %d", iterationDepth, text, number);
 }
 
-void forgetBookAnswer() { bookAnswered = 0; }
+void forgetBookAnswer() {
+  bookAnswered = 0;
+  forgetBookMove();
+}
 
 bool uciGo(char *cursor) {
   active = readGo(cursor);
@@ -286,14 +290,14 @@ bool uciGo(char *cursor) {
   const int side = sideToMove;
 
   Move best = 0, ponder = 0;
-  if (startThinking(searchLimits(active))) {
+  if (startGameSearch(searchLimits(active))) {
     if (Move bookMove = chooseUciBookMove(side)) {
       best = bookMove;
       waitForRelease();
       if (!quitAsked) uciPrint("info string book move");
     } else {
-      best = deepenSearch();
-      if (playedLineLength > 1) ponder = playedLine[1];
+      const SearchResult result = deepenSearch();
+      best = result.move, ponder = result.ponderMove;
       waitForRelease();
     }
   } else {

@@ -6,18 +6,12 @@
 namespace {
 
 // Everything a "position" command changes, so that a refused one can put it
-// all back: the position with its key history, the book's live lines, and
-// the search tables that every game move advances.
+// all back: the position (its castling set-up with it, which a refused FEN
+// may have replaced) with its key history, the book's live lines, and the
+// search tables that every game move advances.
 struct GameState {
-  Bitboard pieces[8];
-  Bitboard sides[2];
-  int32_t kings[2];
-  uint32_t flags, counters, offset;
-  int32_t material, side;
-  uint64_t key;
+  PositionWords position;
   uint64_t keys[keyHistorySize];
-  CastlingPath castling[2][2];  // the set-up's, which a refused FEN may have replaced
-  uint32_t keepMask[64];
   int lineSide[bookRows];
   int count[2];
   int active, over;
@@ -27,14 +21,8 @@ struct GameState {
 GameState saved;
 
 void saveGame() {
-  std::memcpy(saved.pieces, pieceSets, sizeof saved.pieces);
-  std::memcpy(saved.sides, sideSets, sizeof saved.sides);
-  std::memcpy(saved.kings, kingSquare, sizeof saved.kings);
-  saved.flags = stateFlags, saved.counters = moveCounters, saved.offset = historyOffset;
-  saved.material = materialScore, saved.side = sideToMove, saved.key = positionKey;
+  saved.position = savePosition();
   std::memcpy(saved.keys, keyHistory, sizeof saved.keys);
-  std::memcpy(saved.castling, castlingPaths, sizeof saved.castling);
-  std::memcpy(saved.keepMask, castleKeepMask, sizeof saved.keepMask);
   std::memcpy(saved.lineSide, bookLineSide, sizeof saved.lineSide);
   std::memcpy(saved.count, bookCount, sizeof saved.count);
   saved.active = bookActive, saved.over = gameOver;
@@ -43,14 +31,8 @@ void saveGame() {
 }
 
 void restoreGame() {
-  std::memcpy(pieceSets, saved.pieces, sizeof saved.pieces);
-  std::memcpy(sideSets, saved.sides, sizeof saved.sides);
-  std::memcpy(kingSquare, saved.kings, sizeof saved.kings);
-  stateFlags = saved.flags, moveCounters = saved.counters, historyOffset = saved.offset;
-  materialScore = saved.material, sideToMove = saved.side, positionKey = saved.key;
+  restorePosition(saved.position);
   std::memcpy(keyHistory, saved.keys, sizeof saved.keys);
-  std::memcpy(castlingPaths, saved.castling, sizeof saved.castling);
-  std::memcpy(castleKeepMask, saved.keepMask, sizeof saved.keepMask);
   std::memcpy(bookLineSide, saved.lineSide, sizeof saved.lineSide);
   std::memcpy(bookCount, saved.count, sizeof saved.count);
   bookActive = saved.active, gameOver = saved.over;

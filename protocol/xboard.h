@@ -34,6 +34,9 @@ extern int thinkingKind;
 int readCommand();
 int executeCommand(char *line);  // one line as readCommand would
 int tryUserMove(char *text, int side, Move *slot);
+// The command a line would run makes the move being searched meaningless
+// (force, undo, new, ...): a move text or any other command does not.
+bool commandCancelsMove(const char *line);
 // "tellusererror Illegal position: " and the refused text, to its line's end.
 void tellIllegalPosition(const char *fen);
 
@@ -91,10 +94,10 @@ void printPrincipalLine();
 // Returns the resultCode of the played move, or resultNone when pondering or
 // when no move could be played.
 int think(int ponder);
-// The move the engine would play now, from the book or the search, without
+// What the engine would play now, from the book or the search, without
 // playing or printing it (the thinking lines are printed as posted).
-Move chooseMove(int ponder);
-void printIteration(const IterationReport &report);
+SearchResult chooseMove(int ponder);
+bool printIteration(const IterationReport &report);
 // The limits of an xboard search from the settings above, for the engine's
 // own move or, withoutClock, for pondering and analysis: those end by input,
 // on a clock that never runs out.

@@ -1,7 +1,8 @@
 // A game's main line played on the engine's board: the check that every
 // move is legal, the moves in the coordinates a UCI engine reads, and an
-// engine's lines written back as SAN. It sets up positions, which writes
-// the castling set-up shared by every thread: one thread replays.
+// engine's lines written back as SAN. It sets up positions on the calling
+// thread's board and sets chess960, which every thread shares: one thread
+// replays.
 #pragma once
 
 #include <string>

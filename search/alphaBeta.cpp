@@ -5,12 +5,8 @@
 
 namespace {
 
-inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
-
 bool clockOrInputSaysStop() {
-  uint64_t elapsed = nowMillis() - thinkStart;
-  if (elapsed > hardLimit) return true;
-  if (elapsed > softLimit && !scoreDropped) return true;
+  if (timeIsUp(nowMillis() - thinkStart)) return true;
   if (nodeLimit && nodeCount + quiesceCount + helperNodes() >= nodeLimit) return true;
   return searchHooks.inputWaiting && searchHooks.inputWaiting();
 }
@@ -55,7 +51,7 @@ void reportRootMove(Move move, bool first) {
   else if (move == rootFirstTried)
     return;
   ++rootMovesStarted;
-  if (!helperIndex && searchHooks.rootMoveStarted && nowMillis() - thinkStart >= 1000)
+  if (!helperIndex && searchHooks.rootMoveStarted && nowMillis() - thinkStart >= rootMoveReportDelayMs)
     searchHooks.rootMoveStarted(move, rootMovesStarted);
 }
 

@@ -9,6 +9,9 @@ namespace {
 constinit thread_local Bitboard rootCheckers;
 constinit thread_local Move rootFirstLegal;
 SearchLimits limits;  // of the current search
+// Milliseconds since thinkStart when the last iteration ended, or when the
+// wait at a person's pace did.
+uint32_t thinkElapsed;
 
 // The root moves the search may play (the legal ones, or those of the
 // limits), and how many lines it looks for among them.
@@ -67,7 +70,8 @@ int searchLines(int side, Bitboard checkers) {
       principalLine[0][0] = k < completeCount ? completeLines[k].moves[0] : 0;
     }
     int v = alphaBeta(checkers, side, iterationDepth, 0, -mateValue, mateValue, pvNode, noNullMove);
-    if (iterationSuperseded && !stopFlag) v = takeHelperIteration();
+    // The main thread's own stop: a helper has finished the iteration.
+    if (threadStop && !stopFlag) v = takeHelperIteration();
     if (k == 0) droppedAfterBest = scoreDropped;
     if (stopFlag && principalLength[0] == 0) break;
     takeLine(lines[found++], v);
@@ -124,13 +128,14 @@ bool deepen(int side, Bitboard checkers) {
     if (searchHooks.iterationDone) {
       const uint64_t nodes = nodeCount + quiesceCount + helperNodes();
       for (int k = 0; k < found; ++k)
-        searchHooks.iterationDone({iterationDepth, lines[k].score, elapsed, nodes, selectiveDepth,
-                                   lines[k].lowerBound, lines[k].moves, lines[k].length, k + 1});
+        if (searchHooks.iterationDone({iterationDepth, lines[k].score, elapsed, nodes, selectiveDepth,
+                                       lines[k].lowerBound, lines[k].moves, lines[k].length, k + 1}))
+          stopFlag = 1;
     }
     if (iterationDepth >= mateValue - iterationScore[iterationDepth]) break;
     if (mateProved(v)) break;
     if (stopFlag) break;
-    if (elapsed > softLimit / 2) break;
+    if (!iterationMayStart(elapsed)) break;
     if (nodeLimit && nodeCount + quiesceCount + helperNodes() >= nodeLimit) break;
     if (++iterationDepth > iterationLimit) break;
   }
@@ -165,44 +170,10 @@ const RootLine &playedRootLine() {
   return completeLines[chooseSkillLine(scores, completeCount, limits.skillLevel)];
 }
 
-// A clock, an increment or a move time beyond the clock that never runs
-// out is that clock: an interface may send any number that fits its words,
-// and the sums below must not wrap.
-int64_t boundedMs(int64_t ms) {
-  return ms < -unlimitedClockMs ? -unlimitedClockMs : ms > unlimitedClockMs ? unlimitedClockMs : ms;
-}
-
-// The time rules: the clock shared out over the moves to go plus the
-// increment; the hard limit is a fifth of the clock, or three tenths with
-// an increment. A clock reported below zero counts as empty instead of
-// wrapping to an endless budget.
-void setTimeLimits(int64_t clockMs, int64_t movesToGo, int64_t incrementMs) {
-  clockMs = clockMs < 0 ? 0 : boundedMs(clockMs);
-  incrementMs = boundedMs(incrementMs);
-  if (movesToGo < 1) movesToGo = 1;
-  int64_t soft = clockMs / movesToGo + incrementMs;
-  int64_t hard = incrementMs ? clockMs * 3 / 10 : clockMs / 5;
-  softLimit = soft < 0 ? 0 : static_cast<uint64_t>(soft);
-  hardLimit = hard < 0 ? 0 : static_cast<uint64_t>(hard);
-}
-
-// A fixed time for the move: the soft limit only decides whether another
-// iteration starts, and at twice the budget it lets them start until the
-// hard limit has run out.
-void setMoveTime(int64_t ms) {
-  hardLimit = ms < 0 ? 0 : static_cast<uint64_t>(boundedMs(ms));
-  softLimit = 2 * hardLimit;
-}
-
-// Without a clock (searching on, or pondering before the ponderhit) the
-// search runs on one that never runs out.
+// A pondering search has no node budget until the ponderhit, as it has no
+// clock.
 void applyLimits(bool pondering) {
-  if (limits.infinite || pondering)
-    setTimeLimits(unlimitedClockMs, defaultMovesToGo, 0);
-  else if (limits.moveTimeMs >= 0)
-    setMoveTime(limits.moveTimeMs);
-  else
-    setTimeLimits(limits.clockMs, limits.movesToGo, limits.incrementMs);
+  applyTimeRules(limits, pondering);
   nodeLimit = pondering ? 0 : limits.nodes;
 }
 
@@ -232,6 +203,7 @@ int startThinking(const SearchLimits &searchLimits) {
   quiesceCount = 0;
   thinkElapsed = 0;
   limits = searchLimits;
+  if (limits.firstMove) principalLine[0][0] = limits.firstMove;
   const int weakestDepth = limits.elo ? eloProfile(limits.elo).depth : skillDepth(limits.skillLevel);
   int depth = limits.depth < weakestDepth ? limits.depth : weakestDepth;
   iterationLimit = depth < maxPly - 1 ? depth : maxPly - 1;
@@ -256,34 +228,45 @@ int startThinking(const SearchLimits &searchLimits) {
     wanted = skillLines;
   }
   lineCount = wanted < rootAllowedCount ? wanted : rootAllowedCount;
-  playedLineLength = 0;
   return moveCount[0];
 }
 
 void ponderHit() { applyLimits(false); }
 
-Move deepenSearch() {
+SearchResult deepenSearch() {
   startHelpers(lineCount == 1 && limits.rootMoveCount == 0);
   const bool searched = deepen(sideToMove, rootCheckers);
   releaseHelpers();
   // Only against a clock: a search without one has no pace to keep.
   const bool clocked = limits.moveTimeMs >= 0 || limits.clockMs < unlimitedClockMs;
   if (limits.elo && limits.humanPace && clocked && !limits.infinite && !limits.ponder) waitAtHumanPace();
+  SearchResult result;
+  // A search that reached its deepest iteration has counted one past it.
+  result.depth = iterationDepth < iterationLimit ? iterationDepth : iterationLimit;
+  result.score = iterationScore[result.depth];
+  result.nodes = nodeCount;
+  result.quiesceNodes = quiesceCount;
+  result.evals = evalCount;
+  result.elapsedMs = thinkElapsed;
   if (searched) {
     const RootLine &played = playedRootLine();
-    for (int i = 0; i < played.length; ++i) playedLine[i] = principalLine[0][i] = played.moves[i];
-    playedLineLength = principalLength[0] = played.length;
-    return played.moves[0];
+    for (int i = 0; i < played.length; ++i) principalLine[0][i] = played.moves[i];
+    principalLength[0] = played.length;
+    result.move = played.moves[0];
+    if (played.length > 1) result.ponderMove = played.moves[1];
+    return result;
   }
   // Not even the first iteration finished: play the first legal move so the
   // clock never stalls.
   principalLine[0][0] = rootFirstLegal;
-  return rootFirstLegal;
+  result.move = rootFirstLegal;
+  return result;
 }
 
-Move findMove(const SearchLimits &searchLimits) {
-  if (!startThinking(searchLimits)) return 0;
-  const Move move = deepenSearch();
-  collectHelpers();
-  return move;
+SearchResult findMove(const SearchLimits &searchLimits) {
+  SearchResult result;
+  if (!startThinking(searchLimits)) return result;
+  result = deepenSearch();
+  collectHelpers(result);
+  return result;
 }

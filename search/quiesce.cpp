@@ -3,12 +3,6 @@
 #include "search/search.h"
 #include "search/tuning.h"
 
-namespace {
-
-inline int sideMaterial(int side) { return side ? -materialScore : materialScore; }
-
-}  // namespace
-
 int quiesceBody(Bitboard checkers, int side, int ply, int alpha, int beta) {
   const int opponent = side ^ 1;
   const SavedWords saved = saveWords();

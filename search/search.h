@@ -168,12 +168,15 @@ extern constinit thread_local uint64_t nodeCount;
 extern constinit thread_local uint64_t quiesceCount;
 
 extern std::atomic<int> stopFlag;
-// The main thread drops its iteration, as at a stop, once a helper has
-// finished the root at that depth or deeper, and takes the helper's line:
-// its own order of moves may have led it into a subtree far larger than any
-// the helper met. Always false on the helpers.
-extern constinit thread_local bool iterationSuperseded;
-inline bool searchHalted() { return stopFlag.load(std::memory_order_relaxed) || iterationSuperseded; }
+// Each thread's own stop beside the shared one, which ends what it
+// searches as stopFlag does but is the thread's alone (search/threads.cpp).
+// The main thread's drops its iteration once a helper has finished the
+// root at that depth or deeper, and the main thread takes the helper's line
+// instead: its own order of moves may have led it into a subtree far larger
+// than any the helper met. A helper's ends its search once the main
+// thread's has ended.
+extern constinit thread_local bool threadStop;
+inline bool searchHalted() { return stopFlag.load(std::memory_order_relaxed) || threadStop; }
 // What the current search's limits come to, set when it starts (and at a
 // ponderhit) by the search alone: milliseconds since thinkStart for the time
 // rules, the node budget (0: none) checked where the clock is polled and
@@ -256,9 +259,24 @@ struct SearchLimits {
   // With a rating: the move is played at a person's pace, after a share of
   // the clock, instead of as soon as the weakened search has it.
   bool humanPace = false;
+  // The move to try first at the root when it is legal there, in place of
+  // the last search's best move (0: that move); the search remembers it as
+  // its best move from then on.
+  Move firstMove = 0;
 };
 
 uint64_t nowMillis();  // a monotonic clock
+
+// The time rules (search/timeRules.cpp), their shares named in
+// search/tuning.h. From the limits, the soft limit, the clock's share for
+// the move, and the hard limit, the most the move may take; a search
+// without end, or a pondering one before the ponderhit, runs on the clock
+// that never runs out. At a poll the time is up past the hard limit, or
+// past the soft one unless the root's score has dropped; an iteration
+// starts only while a share of the soft limit is left.
+void applyTimeRules(const SearchLimits &limits, bool pondering);
+bool timeIsUp(uint64_t elapsedMs);
+bool iterationMayStart(uint64_t elapsedMs);
 
 // ---------------------------------------------------------------------------
 // The front end's view of a search. The search never prints and never reads
@@ -286,35 +304,45 @@ struct SearchHooks {
   int (*inputWaiting)();
   // After every iteration whose root completed a move, once for each of its
   // lines, best first; during line 1's report principalLine[0] holds it.
-  void (*iterationDone)(const IterationReport &report);
-  // Before each root move of the main thread once a second of thinking has
-  // passed: the move and its number in the iteration, from 1.
+  // True stops the search, as the input poll's nonzero does (the lines of
+  // the iteration are all reported still).
+  bool (*iterationDone)(const IterationReport &report);
+  // Before each root move of the main thread once rootMoveReportDelayMs
+  // of thinking (search/tuning.h) have passed: the move and its number in
+  // the iteration, from 1.
   void (*rootMoveStarted)(Move move, int number);
 };
 extern SearchHooks searchHooks;
 
-extern uint32_t thinkElapsed;  // milliseconds spent by the last search
+// What a search answers: the move to play, the reply its line expects, and
+// what its last iteration came to. The counts are the main thread's until
+// collectHelpers(result) makes them the sums over every thread.
+struct SearchResult {
+  Move move = 0;        // 0: the side to move has no legal move
+  Move ponderMove = 0;  // the played line's second move (0: the line has none)
+  int depth = 0;        // the last iteration searched (0: none)
+  int score = 0;        // its best line's score, from the view of the side to move
+  uint64_t nodes = 0;   // full-width nodes
+  uint64_t quiesceNodes = 0;
+  int evals = 0;           // calls of the evaluation
+  uint32_t elapsedMs = 0;  // since thinking began
+};
 
 // Thinking in two steps, so that the front end can play a book move in
 // between: startThinking resets the counters, takes the limits and starts
 // the clock for sideToMove, and returns its number of legal moves (0: there
 // is nothing to search); deepenSearch then runs iterative deepening and
-// returns the move to play.
+// answers with the move to play.
 int startThinking(const SearchLimits &limits);
-Move deepenSearch();
+SearchResult deepenSearch();
 // A pondering search becomes a search of the engine's own move: the clock
 // and the node budget of its limits apply from now on (thinkStart stays).
 // Only from the main thread, during the search or between its two steps.
 void ponderHit();
 
-// Both steps at once, and the helpers collected; 0 when the side to move has
-// no move.
-Move findMove(const SearchLimits &limits);
-
-// The line of the move the last deepenSearch returned (its length is 0 when
-// no iteration counted): the second move is the one to ponder on.
-extern Move playedLine[maxPly];
-extern int playedLineLength;
+// Both steps at once, and the helpers collected; the move is 0 when the side
+// to move has no move.
+SearchResult findMove(const SearchLimits &limits);
 
 // The root move filter of this thread's root searches, which the several
 // lines of an iteration narrow: when limited, only the moves it keeps stay
@@ -380,20 +408,21 @@ void forgetSearches();
 // ---------------------------------------------------------------------------
 // Search threads. With N threads, N - 1 helpers search the same root with
 // the same iterative deepening as the main thread (the thread that calls
-// deepenSearch), at its depth, sharing the hash tables and the marks of the
-// moves in progress and nothing else: each copies the
-// root position, the key history back to the last capture or pawn move, the
-// ordering tables and the previous best move when the search starts. The
-// main thread alone polls the input and the clock, reports the iterations
-// and plays its own result. It tells the helpers to end when it stops, and
-// deepenSearch returns without waiting for them, so that the move can go out
-// while a busy machine has yet to run each helper to its end; the front end
-// collects them (collectHelpers) once it has answered, and every step that
-// needs them idle (the next search, a new thread count, a new or cleared
-// table) collects them first, so that no helper outlives the answer by more
-// than that. After the collection nodeCount, quiesceCount and evalCount hold
-// the sums over all threads. The helpers start when the count is set and
-// wait between searches.
+// deepenSearch), at its depth: each copies the root position, the key
+// history back to the last capture or pawn move, the ordering tables and
+// the previous best move when the search starts. The main thread alone
+// polls the input and the clock, reports the iterations and plays its own
+// result, or a helper's line for an iteration the helper finished first. It
+// tells the helpers to end when it stops, and deepenSearch returns without
+// waiting for them, so that the move can go out while a busy machine has
+// yet to run each helper to its end; the front end collects them
+// (collectHelpers) once it has answered, and every step that needs them
+// idle (the next search, a new thread count, a new or cleared table)
+// collects them first, so that no helper outlives the answer by more than
+// that. After the collection nodeCount, quiesceCount and evalCount hold the
+// sums over all threads. The helpers start when the count is set and wait
+// between searches. search/threads.cpp tells one search's course step by
+// step and lists all that the threads share.
 
 constexpr int maxSearchThreads = 128;
 int searchThreads();
@@ -422,5 +451,7 @@ void mainPoll();                   // sees if a helper has finished the main thr
 int takeHelperIteration();
 int iterationsTakenFromHelpers();  // for the tests: by the last search
 // Waits for the helpers of the last search to end, and adds their counts to
-// the main thread's; nothing when they have been collected already.
+// the main thread's; nothing when they have been collected already. With a
+// result, its counts become those sums.
 void collectHelpers();
+void collectHelpers(SearchResult &result);

@@ -22,7 +22,6 @@ constinit thread_local int iterationScore[maxPly];
 constinit thread_local int selectiveDepth;
 constinit thread_local int rootMovesStarted;
 
-uint32_t thinkElapsed;
 SearchHooks searchHooks = {nullptr, nullptr, nullptr};
 
 int clampDepth(int depth) {

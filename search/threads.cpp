@@ -9,8 +9,44 @@
 #include "eval/eval.h"
 #include "search/search.h"
 
+// One search with helpers, step by step:
+//  1. setSearchThreads starts the helpers; each waits in helperLoop for a
+//     search.
+//  2. deepenSearch's startHelpers copies the main thread's root out (root).
+//  3. The main thread's first node poll that does not stop the search wakes
+//     the helpers (wakeHelpers): a search that ends before it never does.
+//  4. Each helper searches the root from depth 1 on (helperSearch), at the
+//     main thread's depth (mainDepth) or one more, and publishes the lines
+//     of the iterations it finishes (publishIteration). At its polls the
+//     main thread sees whether a helper has finished its iteration
+//     (mainPoll) and then takes that line instead (takeHelperIteration).
+//  5. The main thread's search ends: releaseHelpers tells the helpers to
+//     end, and deepenSearch returns at once, so that the move goes out.
+//  6. collectHelpers waits for them, and adds their counts to the main
+//     thread's.
+//
+// Each thread has its own position, key history, lines, ordering tables,
+// counters and iterations. What the threads share, all of it:
+//  - the hash tables (search/hash.cpp): written by every thread, each entry
+//    one relaxed atomic word;
+//  - the marks of the moves in progress (search/movesInProgress.cpp):
+//    written by every thread at the nodes that split the work;
+//  - the finished iterations' lines (finished, finishedDepth): written by
+//    the helpers, read by the main thread, under finishedMutex;
+//  - the main thread's depth (mainDepth): written by the main thread, read
+//    by the helpers;
+//  - the node counts (runningNodes while they search, finalCounts once they
+//    have finished): a slot per helper, read by the main thread;
+//  - the stops: stopFlag, written by the main thread (and between searches)
+//    and read by all, and helpersReleased, written by the main thread and
+//    read by the helpers, each of which then sets its own threadStop;
+//  - written by the main thread only between searches, or before it wakes
+//    the helpers, and read by them after: the root copy, the limits
+//    (iterationLimit), splitWork and shareHelperIterations; and the pool's
+//    own state, under poolMutex.
+
 constinit thread_local int helperIndex = 0;
-constinit thread_local bool iterationSuperseded = false;
+constinit thread_local bool threadStop = false;
 
 namespace {
 
@@ -59,7 +95,7 @@ constexpr uint64_t helperMinTimeMs = 50;
 
 // A search that ended by itself (its depth, its time, a mate) leaves the stop
 // flag as the front end must see it: the helpers are told to end by this
-// instead, at their next poll.
+// instead, and each sets its own stop at its next poll.
 std::atomic<bool> helpersReleased{false};
 
 // The depth of the main thread's current iteration. A helper that finishes
@@ -96,11 +132,18 @@ void publishIteration(int depth, int score) {
   finishedDepth.store(depth, std::memory_order_relaxed);
 }
 
-void copyRoot() {
-  restorePosition(root.position);
+// The keys a search reads of the history, from the last capture or pawn
+// move up to the root, between the thread's own history and the root
+// copy's; the position is the root already.
+void copyKeyHistory(uint64_t *to, const uint64_t *from) {
   const uint32_t index = historyIndex();
   const uint32_t first = index > halfMoveClock() ? index - halfMoveClock() : 0;
-  std::memcpy(keyHistory + first, root.keys + first, (index - first) * sizeof keyHistory[0]);
+  std::memcpy(to + first, from + first, (index - first) * sizeof *to);
+}
+
+void copyRoot() {
+  restorePosition(root.position);
+  copyKeyHistory(keyHistory, root.keys);
   std::memcpy(killerMoves, root.killers, sizeof killerMoves);
   std::memcpy(historyCounts, root.history, sizeof historyCounts);
   principalLine[0][0] = root.bestMove;
@@ -111,7 +154,7 @@ void helperSearch() {
   nodeCount = 0;
   quiesceCount = 0;
   evalCount = 0;
-  iterationSuperseded = false;
+  threadStop = false;
   const int side = sideToMove;
   const Bitboard checkers = checkersOf(kingSquare[side], side);
   iterationScore[0] = 0;
@@ -199,9 +242,7 @@ void startHelpers(bool shareIterations) {
   shareHelperIterations = shareIterations;
   ++shareSearch;
   root.position = savePosition();
-  const uint32_t index = historyIndex();
-  const uint32_t first = index > halfMoveClock() ? index - halfMoveClock() : 0;
-  std::memcpy(root.keys + first, keyHistory + first, (index - first) * sizeof keyHistory[0]);
+  copyKeyHistory(root.keys, keyHistory);
   std::memcpy(root.killers, killerMoves, sizeof root.killers);
   std::memcpy(root.history, historyCounts, sizeof root.history);
   root.bestMove = principalLine[0][0];
@@ -221,7 +262,7 @@ void wakeHelpers() {
 }
 
 void publishMainDepth(int depth) {
-  iterationSuperseded = false;
+  threadStop = false;
   if (activeHelpers) mainDepth.store(depth, std::memory_order_relaxed);
 }
 
@@ -233,11 +274,11 @@ uint64_t helperNodes() {
 
 void helperPoll() {
   runningNodes[helperIndex].store(nodeCount + quiesceCount, std::memory_order_relaxed);
-  if (helpersReleased.load(std::memory_order_relaxed)) iterationSuperseded = true;
+  if (helpersReleased.load(std::memory_order_relaxed)) threadStop = true;
 }
 
 void mainPoll() {
-  if (finishedDepth.load(std::memory_order_relaxed) >= iterationDepth) iterationSuperseded = true;
+  if (finishedDepth.load(std::memory_order_relaxed) >= iterationDepth) threadStop = true;
 }
 
 int takeHelperIteration() {
@@ -279,4 +320,11 @@ void collectHelpers() {
     quiesceCount += finalCounts[i].quiesceNodes;
     evalCount += finalCounts[i].evals;
   }
+}
+
+void collectHelpers(SearchResult &result) {
+  collectHelpers();
+  result.nodes = nodeCount;
+  result.quiesceNodes = quiesceCount;
+  result.evals = evalCount;
 }

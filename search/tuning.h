@@ -1,6 +1,9 @@
 // The search's tuning numbers, in one place: a change to any of them
-// changes what the engine plays, and the bench signature with it.
+// changes what the engine plays, and but for the time rules at the end the
+// bench signature with it.
 #pragma once
+
+#include <cstdint>
 
 // The clock and the input are polled every 2,048 nodes, about a millisecond
 // of search: at fast time controls a coarser poll overran small clocks, and
@@ -44,3 +47,37 @@ constexpr int lazyMargin = 200;
 // off the moves that another thread is searching there: below it a subtree
 // costs less than the look in the shared table.
 constexpr int splitMinDepth = 3;
+
+// ---------------------------------------------------------------------------
+// The time rules (search/timeRules.cpp). They decide how long a move takes
+// on a clock, and so what the engine plays there, but not what a search to
+// a fixed depth finds: the bench signature stays.
+
+// A share of a time, rounded down.
+struct TimeShare {
+  int numerator, denominator;
+};
+
+// The hard limit: the clock must last the game, and a move that took more
+// than a fifth of it would leave too little for the moves after it. An
+// increment gives part of each move's time back, so with one the move may
+// take three tenths.
+constexpr TimeShare hardLimitShare{1, 5};
+constexpr TimeShare hardLimitShareWithIncrement{3, 10};
+
+// An iteration starts only while no more than half of the soft limit has
+// passed: an iteration tends to take longer than all the earlier ones
+// together, so one started later would run past the soft limit and end at
+// the hard one, its work mostly lost.
+constexpr TimeShare iterationStartShare{1, 2};
+
+// A fixed time for the move is the hard limit, and the soft limit this many
+// times it: with iterationStartShare, iterations start until the time is
+// spent, and no soft limit ends the move early, as a time asked for is
+// meant to be used.
+constexpr int moveTimeSoftFactor = 2;
+
+// The root moves are reported (UCI's currmove) once the search is this far
+// in: before it they come faster than anyone reads, and every line is
+// output the interface has to take in.
+constexpr uint64_t rootMoveReportDelayMs = 1000;

@@ -8,7 +8,6 @@
 struct PositionSnapshot : PositionWords {
   void take() { static_cast<PositionWords &>(*this) = savePosition(); }
   void put() const { restorePosition(*this); }
-  bool operator==(const PositionSnapshot &o) const { return samePosition(*this, o); }
 };
 
 inline PositionSnapshot takeSnapshot() {

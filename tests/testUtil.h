@@ -54,6 +54,14 @@ inline Move legalMove(const std::string &text) {
   return move;
 }
 
+// The same for a move the calling test names as legal: a failure of that
+// test when there is none.
+inline Move requireLegalMove(const std::string &text) {
+  Move move = legalMove(text);
+  if (!move) ADD_FAILURE() << "no legal move " << text;
+  return move;
+}
+
 // Plays the texts' moves from the current position, each for the side to
 // move; false at the first that names no legal move.
 inline bool playMoveTexts(const std::vector<std::string> &texts) {

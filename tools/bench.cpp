@@ -66,10 +66,11 @@ uint64_t depthMillis[maxPly];
 int depthPositions[maxPly];
 uint64_t positionMillis;  // of the current position, to its last depth
 
-void noteIteration(const IterationReport &report) {
+bool noteIteration(const IterationReport &report) {
   depthMillis[report.depth] += report.elapsedMs;
   ++depthPositions[report.depth];
   positionMillis = report.elapsedMs;
+  return false;
 }
 
 }  // namespace
@@ -111,8 +112,8 @@ int main(int argc, char **argv) {
       return 1;
     }
     positionMillis = 0;
-    findMove(limits);
-    uint64_t nodes = nodeCount + quiesceCount;
+    const SearchResult result = findMove(limits);
+    const uint64_t nodes = result.nodes + result.quiesceNodes;
     total += nodes;
     if (threads)
       std::printf("%2d %12llu %8llu ms  %s\n", index, static_cast<unsigned long long>(nodes),

@@ -62,7 +62,7 @@ int main(int argc, char **argv) {
       continue;
     }
     ++total;
-    Move played = findMove(limits);
+    const Move played = findMove(limits).move;
     char playedText[8];
     formatMove(played, playedText);
     bool hit = false;

@@ -75,7 +75,7 @@ TEST(PositionState, CastleKeepMask) {
   ASSERT_EQ(setupFen(startFen), 1);
   for (int s = 0; s < 64; ++s) {
     uint32_t expected = s == 0 ? 0x2ff : s == 7 ? 0x3bf : s == 56 ? 0x1ff : s == 63 ? 0x37f : 0x3ff;
-    EXPECT_EQ(castleKeepMask[s], expected) << s;
+    EXPECT_EQ(castlingSetUp.keepMask[s], expected) << s;
   }
 }
 }  // namespace

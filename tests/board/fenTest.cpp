@@ -188,7 +188,8 @@ TEST(FenSetup, Chess960CastlingRooks) {
     for (int side = 0; side < 2; ++side)
       for (int wing = 0; wing < 2; ++wing)
         if (c.rooks[side][wing] >= 0) {
-          EXPECT_EQ(castlingPaths[side][wing].rookFrom, c.rooks[side][wing]) << c.fen << " side " << side;
+          EXPECT_EQ(castlingSetUp.paths[side][wing].rookFrom, c.rooks[side][wing])
+              << c.fen << " side " << side;
         }
   }
   chess960 = false;
@@ -209,7 +210,7 @@ TEST(FenSetup, Chess960CastlingPaths) {
   chess960 = true;
   ASSERT_EQ(setupFen("4k3/8/8/8/8/8/8/qRK4R w HB - 0 1"), 1);
   chess960 = false;
-  const CastlingPath &queenSide = castlingPaths[0][0], &kingSide = castlingPaths[0][1];
+  const CastlingPath &queenSide = castlingSetUp.paths[0][0], &kingSide = castlingSetUp.paths[0][1];
   EXPECT_EQ(queenSide.kingCrosses, squares({"c1"}));
   EXPECT_EQ(queenSide.mustBeEmpty, squares({"d1"}));
   EXPECT_EQ(queenSide.rookFromTo, squares({"b1", "d1"}));
@@ -218,9 +219,9 @@ TEST(FenSetup, Chess960CastlingPaths) {
   EXPECT_EQ(kingSide.mustBeEmpty, squares({"d1", "e1", "f1", "g1"}));
   EXPECT_FALSE(kingSide.liftRook);
   // Only the rook's starting squares take rights away when left or taken.
-  EXPECT_EQ(castleKeepMask[sq("b1")], 0x3ffu & ~castleWhiteQueen);
-  EXPECT_EQ(castleKeepMask[sq("a1")], 0x3ffu);
-  EXPECT_EQ(castleKeepMask[sq("h1")], 0x3ffu & ~castleWhiteKing);
+  EXPECT_EQ(castlingSetUp.keepMask[sq("b1")], 0x3ffu & ~castleWhiteQueen);
+  EXPECT_EQ(castlingSetUp.keepMask[sq("a1")], 0x3ffu);
+  EXPECT_EQ(castlingSetUp.keepMask[sq("h1")], 0x3ffu & ~castleWhiteKing);
 }
 
 TEST(FenSetup, PieceCodeOf) {

@@ -108,12 +108,23 @@ TEST_F(Book, ChoiceTakesALiveLineOfTheSide) {
     chosen.insert(moveText(chooseBookMove(0)));
   }
   EXPECT_EQ(chosen, (std::set<std::string>{"e2e4", "d2d4"}));
-  // The engine's choice leaves the book move where the next search tries it
-  // first, as it would its own best move.
+  // The engine's choice is the move the next search tries first, as it would
+  // its own best move; the search after that, or one after a new game that
+  // forgets the book's move, goes by its own.
   principalLine[0][0] = 0;
-  Move played = chooseMove(0);
+  Move played = chooseMove(0).move;
   EXPECT_TRUE(chosen.count(moveText(played))) << moveText(played);
+  EXPECT_EQ(principalLine[0][0], 0u);
+  SearchLimits limits;
+  ASSERT_GT(startGameSearch(limits), 0);
   EXPECT_EQ(principalLine[0][0], played);
+  principalLine[0][0] = 0;
+  ASSERT_GT(startGameSearch(limits), 0);
+  EXPECT_EQ(principalLine[0][0], 0u);
+  ASSERT_NE(chooseMove(0).move, 0u) << "the book answers the same position again";
+  forgetBookMove();
+  ASSERT_GT(startGameSearch(limits), 0);
+  EXPECT_EQ(principalLine[0][0], 0u);
   playText("c4");
   EXPECT_EQ(bookCount[0], 0);
   EXPECT_EQ(bookCount[1], 1);

@@ -45,12 +45,12 @@ echo "== the pipe tests of tests/system against kestrova.exe"
 # All of them (every one was tried under wine) but these: Bench runs the
 # Linux kestrova-bench (the Windows one is checked below); a Windows program
 # is not ended by SIGPIPE when its output is closed, which
-# UnreadOutputEndsTheEngineByBrokenPipe expects; RandomLinesLeaveTheEngineAnswering
+# UnreadOutputEndsTheEngineByBrokenPipe expects; the RandomLines flood
 # passes but takes over two minutes under wine; TwoEnginesPlayAGameToItsEnd
 # was left out when a depth-3 search of its game could outlast its 10 s a
 # move; it now gives each move at most a second, and has not been tried
 # under wine since.
-filter='*-Bench.*:Robustness.UnreadOutputEndsTheEngineByBrokenPipe:Robustness.RandomLinesLeaveTheEngineAnswering'
+filter='*-Bench.*:Robustness.UnreadOutputEndsTheEngineByBrokenPipe:Robustness/RandomLines.*'
 filter+=':Thinking.TwoEnginesPlayAGameToItsEnd'
 KESTROVA_TEST_ENGINE=$wrapper "$linux/tests/test_system" --gtest_filter="$filter" \
   || failed "tests/system against kestrova.exe"

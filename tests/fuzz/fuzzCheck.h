@@ -104,7 +104,7 @@ inline void checkFlags(int side) {
   FUZZ_CHECK((stateFlags >> 10) == 0);
   for (int s = 0; s < 2; ++s) {
     for (int wing = 0; wing < 2; ++wing) {
-      const CastlingPath &path = castlingPaths[s][wing];
+      const CastlingPath &path = castlingSetUp.paths[s][wing];
       if (!(stateFlags & path.right)) continue;
       const int backRank = s ? 56 : 0;
       FUZZ_CHECK(path.rookFrom >= 0 && (kingSquare[s] & 0x38) == backRank);

@@ -44,10 +44,10 @@ int movesRank(Block b) {
   return b;
 }
 
-class CapturesAgree : public ::testing::TestWithParam<const char *> {};
+class CapturesAgree : public ::testing::TestWithParam<NamedPosition> {};
 
 TEST_P(CapturesAgree, WithMoveList) {
-  ASSERT_TRUE(setPosition(GetParam()));
+  ASSERT_TRUE(setPosition(GetParam().fen));
   int inCheck = 0, quiet = 0;
   walkTree(sideToMove, 2, 0, [&](int side, int ply) {
     Bitboard checkers = checkersOf(kingSquare[side], side);
@@ -58,7 +58,7 @@ TEST_P(CapturesAgree, WithMoveList) {
     ASSERT_EQ(capturesResult, movesResult);
     if (checkers) {
       ++inCheck;
-      ASSERT_EQ(captures, moves) << GetParam();
+      ASSERT_EQ(captures, moves) << GetParam().fen;
       return;
     }
     ++quiet;
@@ -73,19 +73,27 @@ TEST_P(CapturesAgree, WithMoveList) {
     }
     std::stable_sort(expected.begin(), expected.end(),
                      [&](Move a, Move b) { return blockOf(a, pinned) < blockOf(b, pinned); });
-    ASSERT_EQ(captures, expected) << GetParam() << " after " << ply << " plies";
+    ASSERT_EQ(captures, expected) << GetParam().fen << " after " << ply << " plies";
   });
   EXPECT_GT(quiet, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, CapturesAgree,
-    ::testing::Values("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-                      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-                      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-                      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-                      "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-                      "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", "8/8/8/8/k1pP3Q/8/8/4K3 b - d3 0 1",
-                      "4k3/8/8/2bpP3/8/8/8/K7 w - d6 0 1", "3r3k/8/8/3P4/8/3K4/8/8 w - - 0 1"));
+    ::testing::Values(
+        NamedPosition{"KiwipeteCastlingAndCaptures",
+                      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
+        NamedPosition{"RookEndingWithPinsOnTheRank", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"},
+        NamedPosition{"InCheckWithPromotionCaptures",
+                      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"},
+        NamedPosition{"PromotionByCaptureOnTheBackRank",
+                      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8"},
+        NamedPosition{"SymmetricMiddlegame",
+                      "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10"},
+        NamedPosition{"PromotionsOfBothSides", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1"},
+        NamedPosition{"BlackEnPassantThatWouldBareTheKing", "8/8/8/8/k1pP3Q/8/8/4K3 b - d3 0 1"},
+        NamedPosition{"EnPassantCapture", "4k3/8/8/2bpP3/8/8/8/K7 w - d6 0 1"},
+        NamedPosition{"PawnPinnedOnAFile", "3r3k/8/8/3P4/8/3K4/8/8 w - - 0 1"}),
+    positionName);
 
 }  // namespace

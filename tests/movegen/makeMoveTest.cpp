@@ -2,17 +2,9 @@
 
 namespace {
 
-Move findMove(const char *text) {
-  generateFor(generateMoves, sideToMove, 0);
-  for (int i = 0; i < moveCount[0]; ++i)
-    if (moveText(moveLists[0][i]) == text) return moveLists[0][i];
-  ADD_FAILURE() << "no move " << text;
-  return 0;
-}
-
 // Plays a move for the side to move and hands the turn over, as a game does.
 void play(const char *text) {
-  Move m = findMove(text);
+  Move m = requireLegalMove(text);
   makeMove(m, sideToMove);
   sideToMove ^= 1;
 }
@@ -161,29 +153,32 @@ void checkMakeUnmake(const char *fen) {
   EXPECT_GT(checked, 0);
 }
 
-class MakeUnmake : public ::testing::TestWithParam<const char *> {};
+class MakeUnmake : public ::testing::TestWithParam<NamedPosition> {};
 
 TEST_P(MakeUnmake, RestoresEveryGlobal) {
-  ASSERT_TRUE(setPosition(GetParam()));
-  checkMakeUnmake(GetParam());
+  ASSERT_TRUE(setPosition(GetParam().fen));
+  checkMakeUnmake(GetParam().fen);
 }
 
 // Castlings whose king stays, steps one file, or lands on its rook's square,
 // and rooks that cross the king's square.
-class MakeUnmake960 : public ::testing::TestWithParam<const char *> {};
+class MakeUnmake960 : public ::testing::TestWithParam<NamedPosition> {};
 
 TEST_P(MakeUnmake960, RestoresEveryGlobal) {
-  ASSERT_TRUE(setChess960Position(GetParam()));
-  checkMakeUnmake(GetParam());
+  ASSERT_TRUE(setChess960Position(GetParam().fen));
+  checkMakeUnmake(GetParam().fen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chess960Positions, MakeUnmake960,
-                         ::testing::Values("1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1",
-                                           "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1",
-                                           "r3k1rr/8/8/8/8/8/5PP1/R4RK1 b Fga - 0 1",
-                                           "2r1kr2/8/8/8/b7/8/8/2R1KR2 w FCfc - 0 1",
-                                           "1rk3r1/pppppppp/8/8/8/8/PPPPPPPP/2RKR3 w CEbg - 0 1",
-                                           "4k3/8/8/8/8/8/8/5KRR w G - 0 1"));
+INSTANTIATE_TEST_SUITE_P(
+    Chess960Positions, MakeUnmake960,
+    ::testing::Values(
+        NamedPosition{"KingStepsOntoItsRooksSquare", "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1"},
+        NamedPosition{"RookCrossesTheKingsSquare", "rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1"},
+        NamedPosition{"InnerRookRightAndCastlingThatMovesNothing", "r3k1rr/8/8/8/8/8/5PP1/R4RK1 b Fga - 0 1"},
+        NamedPosition{"CastlingPathAttackedByABishop", "2r1kr2/8/8/8/b7/8/8/2R1KR2 w FCfc - 0 1"},
+        NamedPosition{"KingAndRookTradeSquares", "1rk3r1/pppppppp/8/8/8/8/PPPPPPPP/2RKR3 w CEbg - 0 1"},
+        NamedPosition{"InnerRookRightWithARookBeyond", "4k3/8/8/8/8/8/8/5KRR w G - 0 1"}),
+    positionName);
 
 // The castled position has the key and rights that setting it up afresh gives.
 TEST(MakeMove, Chess960CastlingKeys) {
@@ -212,11 +207,17 @@ TEST(MakeMove, Chess960CastlingKeys) {
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, MakeUnmake,
-    ::testing::Values("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-                      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-                      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-                      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-                      "8/8/8/3pP3/4K3/8/8/k7 w - d6 0 1", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1"));
+    ::testing::Values(
+        NamedPosition{"StartPosition", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        NamedPosition{"KiwipeteCastlingAndCaptures",
+                      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
+        NamedPosition{"RookEndingWithPinsOnTheRank", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"},
+        NamedPosition{"InCheckWithPromotionCaptures",
+                      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"},
+        NamedPosition{"PromotionByCaptureOnTheBackRank",
+                      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8"},
+        NamedPosition{"EnPassantTakesTheCheckingPawn", "8/8/8/3pP3/4K3/8/8/k7 w - d6 0 1"},
+        NamedPosition{"PromotionsOfBothSides", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1"}),
+    positionName);
 
 }  // namespace

@@ -89,37 +89,48 @@ void checkVerdicts(const char *fen) {
   EXPECT_GT(refused, accepted);
 }
 
-class MoveIsLegal : public ::testing::TestWithParam<const char *> {};
+class MoveIsLegal : public ::testing::TestWithParam<NamedPosition> {};
 
 TEST_P(MoveIsLegal, VerdictEqualsGeneratorMembership) {
-  ASSERT_TRUE(setPosition(GetParam()));
-  checkVerdicts(GetParam());
+  ASSERT_TRUE(setPosition(GetParam().fen));
+  checkVerdicts(GetParam().fen);
 }
 
-class MoveIsLegal960 : public ::testing::TestWithParam<const char *> {};
+class MoveIsLegal960 : public ::testing::TestWithParam<NamedPosition> {};
 
 TEST_P(MoveIsLegal960, VerdictEqualsGeneratorMembership) {
-  ASSERT_TRUE(setChess960Position(GetParam()));
-  checkVerdicts(GetParam());
+  ASSERT_TRUE(setChess960Position(GetParam().fen));
+  checkVerdicts(GetParam().fen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chess960Positions, MoveIsLegal960,
-                         ::testing::Values("1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1",
-                                           "rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1",
-                                           "4k3/8/8/8/8/8/8/qRK4R w HB - 0 1",
-                                           "r3k1rr/8/8/8/8/8/5PP1/R4RK1 b Fga - 0 1",
-                                           "2r1kr2/8/8/8/b7/8/8/2R1KR2 w FCfc - 0 1"));
+INSTANTIATE_TEST_SUITE_P(
+    Chess960Positions, MoveIsLegal960,
+    ::testing::Values(
+        NamedPosition{"KingStepsOntoItsRooksSquare", "1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1"},
+        NamedPosition{"RookCrossesTheKingsSquare", "rk5r/8/8/8/8/8/8/RK5R w HAha - 0 1"},
+        NamedPosition{"CastlingRookShieldsTheKingFromAQueen", "4k3/8/8/8/8/8/8/qRK4R w HB - 0 1"},
+        NamedPosition{"InnerRookRightAndCastlingThatMovesNothing", "r3k1rr/8/8/8/8/8/5PP1/R4RK1 b Fga - 0 1"},
+        NamedPosition{"CastlingPathAttackedByABishop", "2r1kr2/8/8/8/b7/8/8/2R1KR2 w FCfc - 0 1"}),
+    positionName);
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, MoveIsLegal,
-    ::testing::Values("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-                      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-                      "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-                      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-                      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-                      "8/8/8/KPp4r/8/8/8/4k3 w - c6 0 2", "8/8/8/8/k1pP3Q/8/8/4K3 b - d3 0 1",
-                      "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", "r3k2r/8/8/8/3b4/8/8/R3K2R w KQkq - 0 1",
-                      "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1", "8/8/7k/5Pp1/7K/r7/4q3/8 w - g6 0 1"));
+    ::testing::Values(
+        NamedPosition{"StartPosition", "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"},
+        NamedPosition{"KiwipeteCastlingAndCaptures",
+                      "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1"},
+        NamedPosition{"RookEndingWithPinsOnTheRank", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1"},
+        NamedPosition{"InCheckWithPromotionCaptures",
+                      "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1"},
+        NamedPosition{"PromotionByCaptureOnTheBackRank",
+                      "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8"},
+        NamedPosition{"EnPassantThatWouldBareTheKing", "8/8/8/KPp4r/8/8/8/4k3 w - c6 0 2"},
+        NamedPosition{"BlackEnPassantThatWouldBareTheKing", "8/8/8/8/k1pP3Q/8/8/4K3 b - d3 0 1"},
+        NamedPosition{"CastlingEveryWay", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"},
+        NamedPosition{"CastlingPathAttackedByABishop", "r3k2r/8/8/8/3b4/8/8/R3K2R w KQkq - 0 1"},
+        NamedPosition{"PromotionsOfBothSides", "n1n5/PPPk4/8/8/8/8/4Kppp/5N1N b - - 0 1"},
+        NamedPosition{"EnPassantIsTheOnlyEvasion", "8/8/7k/5Pp1/7K/r7/4q3/8 w - g6 0 1"}),
+    positionName);
 
 // Castling words whose every field fits but whose conditions fail, which
 // random words seldom reach.

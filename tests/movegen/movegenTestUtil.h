@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 #include "movegen/movegen.h"
@@ -24,6 +25,19 @@ inline bool listContains(int ply, Move m) {
   for (int i = 0; i < moveCount[ply]; ++i)
     if (moveLists[ply][i] == m) return true;
   return false;
+}
+
+// A position of a table of cases, named for what it holds, so that CTest
+// lists each case by that name.
+struct NamedPosition {
+  const char *name;
+  const char *fen;
+};
+
+inline void PrintTo(const NamedPosition &position, std::ostream *os) { *os << position.fen; }
+
+inline std::string positionName(const ::testing::TestParamInfo<NamedPosition> &info) {
+  return info.param.name;
 }
 
 using Generator = int (*)(Bitboard, int, int);

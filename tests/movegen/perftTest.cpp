@@ -3,6 +3,7 @@
 // (kestrova-probe suite); here each position goes as deep as stays cheap.
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "tests/movegen/movegenTestUtil.h"
@@ -90,6 +91,22 @@ TEST_P(Perft960Suite, CountsUpToLimit) {
 const std::vector<SuiteLine> suite960Lines = readSuite("perft960.epd");
 
 TEST(Perft, Chess960SuiteFileRead) { EXPECT_GE(suite960Lines.size(), 20u); }
+
+// A search thread starts from a copy of the root: the copy must carry the
+// set-up's castling rooks, which a thread of its own has never read.
+TEST(Perft, Chess960CountsHoldOnAnotherThreadFromACopy) {
+  for (const SuiteLine &line : suite960Lines) {
+    ASSERT_TRUE(setChess960Position(line.fen.c_str()));
+    const PositionWords root = savePosition();
+    const int depth = line.counts.size() < 3 ? static_cast<int>(line.counts.size()) : 3;
+    uint64_t counted = 0;
+    std::thread([&] {
+      restorePosition(root);
+      counted = perft(sideToMove, depth, 0);
+    }).join();
+    EXPECT_EQ(counted, line.counts[depth - 1]) << line.fen << " depth " << depth;
+  }
+}
 
 INSTANTIATE_TEST_SUITE_P(Epd960, Perft960Suite, ::testing::ValuesIn(suite960Lines), [](const auto &instance) {
   return "line" + std::to_string(instance.param.lineNumber);

@@ -77,6 +77,9 @@ uint64_t nextRandom(uint64_t &state) {
   restoreSnapshot(kept);
   sideToMove = side;
   fresh.counters = (fresh.counters & ~historyIndexMask) | (kept.counters & historyIndexMask);
+  // The castling set-up is the game's, from its first position: a FEN of a
+  // later one names no rook whose right is gone.
+  fresh.castling = kept.castling;
   if (fresh == kept) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure()
          << fen << ": key " << kept.key << " vs " << fresh.key << ", material " << kept.material << " vs "

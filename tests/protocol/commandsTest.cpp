@@ -194,4 +194,17 @@ TEST_F(Commands, IgnoredWordsChangeNothing) {
   EXPECT_EQ(timeLeft, 30000);
 }
 
+// A line that stops the search makes its move meaningless when it takes
+// the game elsewhere; any other command, or a move, waits for the move.
+TEST_F(Commands, WhichLinesCancelTheMoveBeingSearched) {
+  for (const char *line :
+       {"force\n", "undo\n", "remove\n", "new\n", "setboard 7k/8/8/8/8/8/8/K7 w - - 0 1\n", "quit\n",
+        "exit\n", "white\n", "black\n", "result 1-0 {White mates}\n", "analyze\n"})
+    EXPECT_TRUE(commandCancelsMove(line)) << line;
+  for (const char *line :
+       {"ping 1\n", "go\n", "time 100\n", "otim 100\n", "level 40 5 0\n", "post\n", "easy\n", "hard\n", "?\n",
+        "e2e4\n", "", "draw\n", "xboard\n", "option MultiPV=2\n"})
+    EXPECT_FALSE(commandCancelsMove(line)) << line;
+}
+
 }  // namespace

@@ -1,6 +1,5 @@
 // Playing game moves: the search tables' upkeep, the draw tests and the
 // moving down of a long game's history.
-#include <cstring>
 #include <string>
 
 #include "search/search.h"
@@ -10,18 +9,8 @@ namespace {
 
 class GameMove : public GameControlTest {
  protected:
-  static Move legalMove(const char *coordinates) {
-    generateMoves(checkersOf(kingSquare[sideToMove], sideToMove), sideToMove, 0);
-    for (int i = 0; i < moveCount[0]; ++i) {
-      char text[6];
-      formatMove(moveLists[0][i], text);
-      if (std::strcmp(text, coordinates) == 0) return moveLists[0][i];
-    }
-    ADD_FAILURE() << "no legal move " << coordinates;
-    return 0;
-  }
   static int play(const char *coordinates, std::string *out = nullptr) {
-    Move m = legalMove(coordinates);
+    Move m = requireLegalMove(coordinates);
     testing::internal::CaptureStdout();
     int code = playGameMove(m);
     std::string printed = testing::internal::GetCapturedStdout();

@@ -92,15 +92,15 @@ TEST_F(UciPositionTest, RefusedPositionKeepsTheCastlingRooks) {
   chess960 = true;
   position("fen 1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1");
   const GameSnapshot before = GameSnapshot::take();
-  const CastlingPath kingSide = castlingPaths[0][1];
+  const CastlingPath kingSide = castlingSetUp.paths[0][1];
   testing::internal::CaptureStdout();
   position("fen rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w HAha - 0 1 moves a2a5");
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "info string illegal move a2a5, nothing changed\n");
   EXPECT_TRUE(GameSnapshot::take() == before);
-  EXPECT_EQ(castlingPaths[0][1].rookFrom, kingSide.rookFrom);
-  EXPECT_EQ(castlingPaths[0][1].kingCrosses, kingSide.kingCrosses);
-  EXPECT_EQ(castleKeepMask[sq("g1")], 0x3ffu & ~castleWhiteKing);
-  EXPECT_EQ(castleKeepMask[sq("h1")], 0x3ffu);
+  EXPECT_EQ(castlingSetUp.paths[0][1].rookFrom, kingSide.rookFrom);
+  EXPECT_EQ(castlingSetUp.paths[0][1].kingCrosses, kingSide.kingCrosses);
+  EXPECT_EQ(castlingSetUp.keepMask[sq("g1")], 0x3ffu & ~castleWhiteKing);
+  EXPECT_EQ(castlingSetUp.keepMask[sq("h1")], 0x3ffu);
   // The game goes on with its own castling.
   position("fen 1r3kr1/pppppppp/8/8/8/8/PPPPPPPP/1R3KR1 w GBgb - 0 1 moves f1g1");
   EXPECT_EQ(kingSquare[0], sq("g1"));

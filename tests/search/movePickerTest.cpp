@@ -23,11 +23,6 @@ class MovePickerTest : public ::testing::Test {
     std::memset(historyCounts, 0, sizeof historyCounts);
     ASSERT_TRUE(setPosition(startFen));
   }
-  static Move find(const char *text) {
-    Move move = legalMove(text);
-    if (!move) ADD_FAILURE() << "no legal move " << text;
-    return move;
-  }
   static Bitboard checkers() { return checkersOf(kingSquare[sideToMove], sideToMove); }
   static std::vector<Move> legalMoves() {
     generateMoves(checkers(), sideToMove, ply);
@@ -82,7 +77,8 @@ TEST_F(MovePickerTest, HashMoveThenCapturesKillerAndQuietMovesByHistory) {
   };
   for (const Case &c : cases) {
     ASSERT_TRUE(setPosition(c.fen));
-    const Move hashMove = find(c.hashMove), killer = find(c.killer), historyMove = find(c.historyMove);
+    const Move hashMove = requireLegalMove(c.hashMove), killer = requireLegalMove(c.killer),
+               historyMove = requireLegalMove(c.historyMove);
     killerMoves[ply] = killer;
     historyCounts[moveSquares(historyMove)] = 50;
     std::vector<Move> expected = legalMoves();
@@ -129,7 +125,7 @@ TEST_F(MovePickerTest, EqualKeysKeepTheGeneratorsOrder) {
 // place in the list. The first move given is told apart from the list's.
 TEST_F(MovePickerTest, AMoveThatIsNotSkippedComesAgainFromTheList) {
   ASSERT_TRUE(setPosition(startFen));
-  const Move first = find("g1f3");
+  const Move first = requireLegalMove("g1f3");
   MovePicker picker(checkers(), sideToMove, ply, first, 0);
   EXPECT_EQ(picker.next(), first);
   EXPECT_TRUE(picker.givenFirst());
@@ -145,7 +141,7 @@ TEST_F(MovePickerTest, ACutOffBetweenMovesReordersTheRest) {
   ASSERT_TRUE(setPosition(startFen));
   MovePicker picker(checkers(), sideToMove, ply, 0, 0);
   const Move first = picker.next();
-  const Move late = find("h2h4");
+  const Move late = requireLegalMove("h2h4");
   ASSERT_NE(first, late);
   rememberCutoff(ply + 1, late);  // the child's killer; this node sees the count
   EXPECT_EQ(picker.next(), late);
@@ -165,7 +161,8 @@ TEST_F(MovePickerTest, UpcomingNamesTheNextMoveAndChangesNoOrder) {
   };
   for (const Case &c : cases) {
     ASSERT_TRUE(setPosition(c.fen));
-    const Move hashMove = find(c.hashMove), historyMove = find(c.historyMove), cutOff = find(c.cutOff);
+    const Move hashMove = requireLegalMove(c.hashMove), historyMove = requireLegalMove(c.historyMove),
+               cutOff = requireLegalMove(c.cutOff);
     std::vector<Move> orders[2];
     for (bool ask : {false, true}) {
       std::memset(historyCounts, 0, sizeof historyCounts);

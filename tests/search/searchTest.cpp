@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "eval/eval.h"
 #include "search/search.h"
@@ -16,18 +18,16 @@ class SearchTest : public ::testing::Test {
     std::memset(historyCounts, 0, sizeof historyCounts);
     std::memset(principalLine, 0, sizeof principalLine);
   }
-  void TearDown() override { ASSERT_EQ(setupFen(startFen), 1); }
+  void TearDown() override {
+    searchHooks = {nullptr, nullptr, nullptr};
+    ASSERT_EQ(setupFen(startFen), 1);
+  }
   static void setUp(const char *fen) { ASSERT_EQ(setupFen(fen), 1) << fen; }
   // Without a clock, to the depth.
   static Move searchTo(int depth) {
     SearchLimits limits;
     limits.depth = depth;
-    return findMove(limits);
-  }
-  static Move find(const char *text) {
-    Move move = legalMove(text);
-    if (!move) ADD_FAILURE() << "no legal move " << text;
-    return move;
+    return findMove(limits).move;
   }
 };
 
@@ -148,11 +148,18 @@ TEST_F(SearchTest, NullMoveOnlyWhereAllowed) {
 TEST_F(SearchTest, RootSearchesThePreviousBestMoveFirst) {
   setUp("7k/8/6K1/8/8/8/8/RR6 w - - 0 1");
   EXPECT_EQ(moveText(searchTo(1)), "a1a8");
-  principalLine[0][0] = find("b1b8");
+  principalLine[0][0] = requireLegalMove("b1b8");
   EXPECT_EQ(moveText(searchTo(1)), "b1b8");
   // A move that is not legal here is not searched first.
   principalLine[0][0] = 0x870c;
   EXPECT_EQ(moveText(searchTo(1)), "a1a8");
+  // A first move given with the limits goes first in place of the previous
+  // best.
+  principalLine[0][0] = requireLegalMove("a1a8");
+  SearchLimits limits;
+  limits.depth = 1;
+  limits.firstMove = requireLegalMove("b1b8");
+  EXPECT_EQ(moveText(findMove(limits).move), "b1b8");
 }
 
 TEST_F(SearchTest, SearchLeavesThePositionAsItFoundIt) {
@@ -232,6 +239,39 @@ TEST_F(SearchTest, TimeLimitsFromTheLimits) {
   }
 }
 
+// The stop decisions on those limits: at a poll, past the hard limit, or
+// past the soft one while the root's score has not dropped; a new
+// iteration, up to half of the soft limit.
+TEST_F(SearchTest, TimeIsUpAndIterationsStartAtTheLimits) {
+  struct Case {
+    const char *what;
+    int64_t clockMs, moveTimeMs;
+    uint64_t elapsedMs;
+    bool dropped, up, iterationStarts;
+  } cases[] = {
+      // 300 s over 32 moves: a soft limit of 9375 ms, a hard one of 60 s.
+      {"half the soft limit", 300000, -1, 4687, false, false, true},
+      {"past half of it", 300000, -1, 4688, false, false, false},
+      {"at the soft limit", 300000, -1, 9375, false, false, false},
+      {"past it", 300000, -1, 9376, false, true, false},
+      {"past it, the score dropped", 300000, -1, 9376, true, false, false},
+      {"past the hard limit, dropped", 300000, -1, 60001, true, true, false},
+      // A move time of 250 ms: iterations start until it is spent.
+      {"the move time spent", 300000, 250, 250, false, false, true},
+      {"past the move time", 300000, 250, 251, false, true, false},
+  };
+  setUp(startFen);
+  for (const Case &c : cases) {
+    SearchLimits limits;
+    limits.clockMs = c.clockMs, limits.moveTimeMs = c.moveTimeMs;
+    ASSERT_GT(startThinking(limits), 0);
+    scoreDropped = c.dropped;
+    EXPECT_EQ(timeIsUp(c.elapsedMs), c.up) << c.what;
+    EXPECT_EQ(iterationMayStart(c.elapsedMs), c.iterationStarts) << c.what;
+  }
+  scoreDropped = 0;
+}
+
 // A pondering search has neither clock nor node budget until the ponderhit,
 // and then the limits' own.
 TEST_F(SearchTest, PonderHitBringsTheClockAndTheBudget) {
@@ -247,7 +287,7 @@ TEST_F(SearchTest, PonderHitBringsTheClockAndTheBudget) {
   EXPECT_EQ(hardLimit, 60000u);
   EXPECT_EQ(nodeLimit, 5000u);
   EXPECT_EQ(thinkStart, start);
-  EXPECT_NE(deepenSearch(), 0u);
+  EXPECT_NE(deepenSearch().move, 0u);
   EXPECT_LT(nodeCount + quiesceCount, 5000u + 40000u);
 }
 
@@ -270,7 +310,7 @@ TEST_F(SearchTest, NodeBudget) {
   for (uint64_t budget : {1ull, 20000ull}) {
     limits.nodes = budget;
     ASSERT_GT(startThinking(limits), 0);
-    EXPECT_NE(deepenSearch(), 0u);
+    EXPECT_NE(deepenSearch().move, 0u);
     EXPECT_GE(iterationDepth, 1);
     EXPECT_LT(iterationDepth, 20);
     // Polls come every 2,048 full-width nodes, each with its quiescence
@@ -280,6 +320,72 @@ TEST_F(SearchTest, NodeBudget) {
       EXPECT_LT(nodeCount + quiesceCount, budget + 40000);
     }
   }
+}
+
+// The result is what the last iteration reported: its depth, its best
+// line's score, the move of the line played and that line's reply, and the
+// nodes it had counted. A skill level plays one of several lines, and stops
+// short of the depth asked for.
+IterationReport lastLines[maxLines];
+int lastLineCount;
+bool keepLastIteration(const IterationReport &report) {
+  if (report.lineNumber == 1) lastLineCount = 0;
+  lastLines[lastLineCount++] = report;
+  return false;
+}
+
+TEST_F(SearchTest, ResultIsWhatTheLastIterationFound) {
+  struct Case {
+    const char *what, *fen;
+    int depth, skill, resultDepth;
+  } cases[] = {
+      {"to its depth", "r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16", 5, maxSkillLevel, 5},
+      {"to a skill level's depth", "r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16", 10, 2,
+       3},
+      {"to a mate in two", "7k/8/5K2/8/8/8/8/6R1 w - - 0 1", 8, maxSkillLevel, 3},
+  };
+  searchHooks = {nullptr, keepLastIteration, nullptr};
+  for (const Case &c : cases) {
+    setUp(c.fen);
+    SearchLimits limits;
+    limits.depth = c.depth;
+    limits.skillLevel = c.skill;
+    const SearchResult result = findMove(limits);
+    ASSERT_GT(lastLineCount, 0) << c.what;
+    const IterationReport &best = lastLines[0];
+    EXPECT_EQ(result.depth, c.resultDepth) << c.what;
+    EXPECT_EQ(result.depth, best.depth) << c.what;
+    EXPECT_EQ(result.score, best.score) << c.what;
+    EXPECT_EQ(result.nodes + result.quiesceNodes, best.nodes) << c.what;
+    EXPECT_EQ(result.evals, evalCount) << c.what;
+    int played = -1;
+    for (int k = 0; k < lastLineCount; ++k)
+      if (lastLines[k].line[0] == result.move) played = k;
+    ASSERT_GE(played, 0) << c.what << ": " << moveText(result.move);
+    ASSERT_GT(lastLines[played].lineLength, 1) << c.what;
+    EXPECT_EQ(result.ponderMove, lastLines[played].line[1]) << c.what;
+  }
+}
+
+// A report may stop the search, as input would: the iteration's lines are
+// all reported, and no deeper iteration starts.
+std::vector<std::pair<int, int>> reportedLines;  // depth and line number
+bool stopAtDepthTwo(const IterationReport &report) {
+  reportedLines.emplace_back(report.depth, report.lineNumber);
+  return report.depth == 2;
+}
+
+TEST_F(SearchTest, AReportStopsTheSearch) {
+  setUp("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16");
+  searchHooks = {nullptr, stopAtDepthTwo, nullptr};
+  SearchLimits limits;
+  limits.depth = 10;
+  limits.lines = 2;
+  const SearchResult result = findMove(limits);
+  EXPECT_EQ(result.depth, 2);
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 2}, {2, 1}, {2, 2}};
+  EXPECT_EQ(reportedLines, expected);
+  EXPECT_EQ(stopFlag.load(), 1);
 }
 
 TEST_F(SearchTest, NoMoveWithoutLegalMovesAndBookOnlyForTheEngine) {

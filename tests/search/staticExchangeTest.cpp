@@ -25,20 +25,6 @@ const ExchangeCase exchangeCases[] = {
     {"BishopUncoveredBehindPawn", "6k1/1b6/2p5/3p4/5N2/2N5/8/6K1 w - - 0 1", "c3d5", -190},
 };
 
-// The legal move of the side to move written as from and to square, as in
-// "d1d5"; the cases need no promotions.
-Move findMove(const char *text) {
-  const int from = (text[1] - '1') * 8 + (text[0] - 'a');
-  const int to = (text[3] - '1') * 8 + (text[2] - 'a');
-  const int side = sideToMove;
-  generateMoves(checkersOf(kingSquare[side], side), side, 0);
-  for (int i = 0; i < moveCount[0]; ++i) {
-    const Move move = moveLists[0][i];
-    if (moveFrom(move) == from && moveTo(move) == to && movePromotion(move) == 0) return move;
-  }
-  return 0;
-}
-
 void PrintTo(const ExchangeCase &c, std::ostream *os) { *os << c.fen; }
 
 class ExchangeTable : public testing::TestWithParam<ExchangeCase> {
@@ -49,7 +35,7 @@ class ExchangeTable : public testing::TestWithParam<ExchangeCase> {
 TEST_P(ExchangeTable, Result) {
   const ExchangeCase &c = GetParam();
   ASSERT_EQ(setupFen(c.fen), 1) << c.fen;
-  const Move move = findMove(c.move);
+  const Move move = legalMove(c.move);
   ASSERT_NE(move, 0u) << c.move << " is not legal in " << c.fen;
   const PositionSnapshot before = takeSnapshot();
   EXPECT_EQ(staticExchange(move), c.result);

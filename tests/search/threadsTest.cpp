@@ -36,7 +36,7 @@ class Threads : public ::testing::Test {
   static Move searchTo(int depth) {
     SearchLimits limits;
     limits.depth = depth;
-    return findMove(limits);
+    return findMove(limits).move;
   }
   void TearDown() override {
     searchHooks = {nullptr, nullptr, nullptr};
@@ -89,7 +89,12 @@ TEST_F(Threads, ReportsAndCountsAreSumsOverTheThreads) {
   static uint64_t reported[maxPly];
   static int reports;
   reports = 0;
-  searchHooks = {nullptr, [](const IterationReport &r) { reported[reports++] = r.nodes; }, nullptr};
+  searchHooks = {nullptr,
+                 [](const IterationReport &r) {
+                   reported[reports++] = r.nodes;
+                   return false;
+                 },
+                 nullptr};
   ASSERT_EQ(setupFen("r1bq1rk1/ppp1nppp/4n3/3p3Q/3P4/1BP1B3/PP1N2PP/R4RK1 w - - 1 16"), 1);
   searchTo(8);
   ASSERT_EQ(reports, 8);
@@ -133,11 +138,12 @@ int sleepingPoll() {
 
 std::vector<std::vector<std::string>> reportedLines;
 std::vector<int> reportedDepths;
-void keepReport(const IterationReport &r) {
-  if (r.lineNumber != 1) return;
+bool keepReport(const IterationReport &r) {
+  if (r.lineNumber != 1) return false;
   reportedDepths.push_back(r.depth);
   reportedLines.emplace_back();
   for (int i = 0; i < r.lineLength; ++i) reportedLines.back().push_back(moveText(r.line[i]));
+  return false;
 }
 
 TEST_F(Threads, MainThreadTakesTheIterationsItsHelpersFinishFirst) {
@@ -167,12 +173,12 @@ TEST_F(Threads, MainThreadTakesNothingFromHelpersWhenItsRootDiffers) {
   only.depth = 6;
   only.rootMoveCount = 1;
   only.rootMoves[0] = legalMove("a2a3");
-  EXPECT_EQ(moveText(findMove(only)), "a2a3");
+  EXPECT_EQ(moveText(findMove(only).move), "a2a3");
   EXPECT_EQ(iterationsTakenFromHelpers(), 0);
   SearchLimits twoLines;
   twoLines.depth = 6;
   twoLines.lines = 2;
-  EXPECT_NE(findMove(twoLines), 0u);
+  EXPECT_NE(findMove(twoLines).move, 0u);
   EXPECT_EQ(iterationsTakenFromHelpers(), 0);
 }
 
@@ -185,12 +191,14 @@ TEST_F(Threads, MoveComesBeforeTheHelpersAreCollected) {
   SearchLimits limits;
   limits.depth = 8;
   ASSERT_GT(startThinking(limits), 0);
-  const Move move = deepenSearch();
-  EXPECT_NE(move, 0u);
+  SearchResult result = deepenSearch();
+  EXPECT_NE(result.move, 0u);
   EXPECT_EQ(stopFlag.load(), 0);
-  const uint64_t mainNodes = nodeCount + quiesceCount;
-  collectHelpers();
-  EXPECT_GT(nodeCount + quiesceCount, mainNodes);
+  const uint64_t mainNodes = result.nodes + result.quiesceNodes;
+  EXPECT_EQ(nodeCount + quiesceCount, mainNodes);
+  collectHelpers(result);
+  EXPECT_GT(result.nodes + result.quiesceNodes, mainNodes);
+  EXPECT_EQ(result.nodes + result.quiesceNodes, nodeCount + quiesceCount);
   EXPECT_EQ(movesMarkedInProgress(), 0);
   collectHelpers();  // collected once only
   const uint64_t summed = nodeCount + quiesceCount;
@@ -202,8 +210,9 @@ TEST_F(Threads, MoveComesBeforeTheHelpersAreCollected) {
 // below the least time worth them the main thread searches alone, and with
 // a budget of nodes or depth they join it.
 bool helpersJoined;
-void noteHelpers(const IterationReport &r) {
+bool noteHelpers(const IterationReport &r) {
   helpersJoined |= splitWork || r.nodes != nodeCount + quiesceCount;
+  return false;
 }
 
 TEST_F(Threads, AShortSearchRunsOnTheMainThreadAlone) {
@@ -225,7 +234,7 @@ TEST_F(Threads, AShortSearchRunsOnTheMainThreadAlone) {
     limits.clockMs = c.clockMs;
     limits.nodes = c.nodes;
     helpersJoined = false;
-    EXPECT_NE(findMove(limits), 0u) << c.what;
+    EXPECT_NE(findMove(limits).move, 0u) << c.what;
     EXPECT_EQ(helpersJoined, c.helpers) << c.what;
   }
 }

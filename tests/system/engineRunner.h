@@ -15,7 +15,9 @@ struct EngineRun {
 EngineRun runEngine(const std::vector<std::string> &args, const std::string &input,
                     const std::string &workDir = "", int timeoutMs = 30000);
 
-// A running engine whose input stays open until closeInput.
+// A running engine whose input stays open until closeInput; program, when
+// given, is started instead of the engine (polyglot, or a shell that starts
+// the engine under a limit).
 class EngineSession {
  public:
   explicit EngineSession(const std::vector<std::string> &args = {}, const std::string &workDir = "",
@@ -25,13 +27,16 @@ class EngineSession {
   EngineSession &operator=(const EngineSession &) = delete;
 
   void send(const std::string &text);
-  // Reads standard output until it contains needle (or the time runs out);
-  // returns everything read by this session so far.
+  // Reads standard output until all of it read so far (out()) contains
+  // needle; false when the time runs out or the output ends first.
   bool waitFor(const std::string &needle, int timeoutMs);
-  // Next whole line of standard output (with its newline); empty on timeout.
+  // Next whole line of standard output (with its newline); empty when the
+  // time runs out or the output ends first.
   std::string readLine(int timeoutMs);
   void closeInput();
-  int wait(int timeoutMs);  // exit status as in EngineRun
+  // Exit status, or 128 + signal; -1 when the process still runs at the end
+  // of the time (it is killed only when the session ends).
+  int wait(int timeoutMs);
   const std::string &out() const { return out_; }
   int pid() const { return pid_; }
   std::string err();

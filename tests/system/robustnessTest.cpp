@@ -2,11 +2,15 @@
 // interface that stops reading, and lines arriving while it ponders.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -197,11 +201,68 @@ bool syncWith(EngineSession &engine, int marker) {
   }
 }
 
-TEST(Robustness, RandomLinesLeaveTheEngineAnswering) {
-  std::vector<std::string> chunks = floodChunks(100000, 0x6b657374726f7661ull);
-  EngineSession engine({}, makeTempDir());
+// The flood is cut into parts that run side by side, each in an engine of
+// its own; together they send every line of the one flood from one seed.
+constexpr int floodParts = 8;
+
+// An engine started while this lives may have at most 1 GB of data: a
+// "memory" line of the flood then takes the hash tables to half of that,
+// where without a limit each part's engine could take half the machine's
+// memory, and several at once more than there is.
+class EngineDataLimit {
+ public:
+  EngineDataLimit() {
+    getrlimit(RLIMIT_DATA, &saved_);
+    rlimit limited = saved_;
+    limited.rlim_cur = std::min<rlim_t>(saved_.rlim_max, rlim_t{1} << 30);
+    setrlimit(RLIMIT_DATA, &limited);
+  }
+  ~EngineDataLimit() { setrlimit(RLIMIT_DATA, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+// A sanitizer's shadow memory counts as data, so that an engine built with
+// one cannot start under the limit: there the parts take turns instead,
+// each holding a lock on one file while it runs.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+class TurnOfThePart {
+ public:
+  TurnOfThePart() : fd_(open("/tmp/kestrova-random-lines.lock", O_CREAT | O_RDWR, 0666)) {
+    if (fd_ >= 0) flock(fd_, LOCK_EX);
+  }
+  ~TurnOfThePart() {
+    if (fd_ >= 0) close(fd_);
+  }
+
+ private:
+  int fd_;
+};
+
+class RandomLines : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomLines, LeaveTheEngineAnswering) {
+  static const std::vector<std::string> chunks = floodChunks(100000, 0x6b657374726f7661ull);
+  const size_t part = static_cast<size_t>(GetParam());
+  const size_t first = chunks.size() * part / floodParts, end = chunks.size() * (part + 1) / floodParts;
+  ASSERT_LT(first, end);
+  const std::string dir = makeTempDir();
+  std::optional<TurnOfThePart> turn;
+  std::optional<EngineDataLimit> limit;
+  if (sanitized)
+    turn.emplace();
+  else
+    limit.emplace();
+  EngineSession engine({}, dir);
+  limit.reset();
   engine.send("force\n");
-  for (size_t i = 0; i < chunks.size(); ++i) {
+  for (size_t i = first; i < end; ++i) {
     engine.send(chunks[i]);
     if (!syncWith(engine, static_cast<int>(i))) {
       engine.closeInput();
@@ -218,6 +279,9 @@ TEST(Robustness, RandomLinesLeaveTheEngineAnswering) {
   EXPECT_EQ(engine.wait(10000), 0);
   EXPECT_EQ(engine.out().size(), printed);
 }
+
+INSTANTIATE_TEST_SUITE_P(Robustness, RandomLines, ::testing::Range(0, floodParts),
+                         [](const auto &instance) { return "Part" + std::to_string(instance.param); });
 
 // An engine whose standard output nobody reads any more: the read end is
 // closed at once.

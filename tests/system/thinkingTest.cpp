@@ -42,6 +42,23 @@ TEST(Thinking, FixedDepthPrintsEveryIterationThenMoveAndSummary) {
   EXPECT_EQ(engine.wait(5000), 0);
 }
 
+// A skill level's shallower depth ends the search before the depth asked
+// for: the summary still gives the score of the last iteration searched.
+TEST(Thinking, TheSummaryScoreIsTheLastIterationsUnderASkillLevel) {
+  // White a rook up: a score far from the 0 of a slot never searched.
+  EngineSession engine({"-skill", "2", "-sd", "10", "4k3/pppp4/8/8/8/8/PPPP4/R3K3 w - - 0 1"});
+  engine.send("go\n");
+  const std::string out = readUntilSummary(engine);
+  ASSERT_EQ(iterationDepths(out), (std::vector<int>{1, 2, 3})) << out;
+  const std::vector<std::string> lines = splitLines(out);
+  ASSERT_EQ(lines.size(), 6u) << out;
+  ASSERT_TRUE(std::regex_match(lines[5], summaryLine)) << lines[5];
+  EXPECT_GT(std::stoi(lines[2].substr(3, 5)), 300) << out;
+  EXPECT_EQ(std::stoi(lines[5].substr(10)), std::stoi(lines[2].substr(3, 5))) << out;
+  engine.send("quit\n");
+  EXPECT_EQ(engine.wait(5000), 0);
+}
+
 TEST(Thinking, AnyLineStopsTheSearchAndIsThenExecuted) {
   // "?" asks for the move at once; any other line does the same and is then
   // carried out.

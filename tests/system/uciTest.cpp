@@ -342,6 +342,7 @@ TEST(Uci, DroppedCastlingRightsAreNamed) {
 }
 
 TEST(Uci, BadInputGetsOneLineAndChangesNothing) {
+  const std::string eloRange = std::to_string(minElo) + " to " + std::to_string(maxElo);
   struct Case {
     std::string line, reply;
   } cases[] = {
@@ -366,6 +367,20 @@ TEST(Uci, BadInputGetsOneLineAndChangesNothing) {
       {"setoption name Threads value 0", "info string Bad thread count \"0\": 1 to 128 (1 kept)"},
       {"setoption name Threads value 2x", "info string Bad thread count \"2x\": 1 to 128 (1 kept)"},
       {"setoption name Threads", "info string Bad thread count \"\": 1 to 128 (1 kept)"},
+      // Every spin refuses a value past either of its listed bounds.
+      {"setoption name Threads value 129", "info string Bad thread count \"129\": 1 to 128 (1 kept)"},
+      {"setoption name MultiPV value 0", "info string Bad line count \"0\": 1 to 500 (1 kept)"},
+      {"setoption name MultiPV value 501", "info string Bad line count \"501\": 1 to 500 (1 kept)"},
+      {"setoption name Skill Level value -1", "info string Bad skill level \"-1\": 0 to 20 (20 kept)"},
+      {"setoption name Skill Level value 21", "info string Bad skill level \"21\": 0 to 20 (20 kept)"},
+      {"setoption name UCI_Elo value " + std::to_string(minElo - 1),
+       "info string Bad rating \"" + std::to_string(minElo - 1) + "\": " + eloRange + " (1500 kept)"},
+      {"setoption name UCI_Elo value " + std::to_string(maxElo + 1),
+       "info string Bad rating \"" + std::to_string(maxElo + 1) + "\": " + eloRange + " (1500 kept)"},
+      {"setoption name Move Overhead value -1",
+       "info string Bad move overhead \"-1\": 0 to 5000 ms (10 kept)"},
+      {"setoption name Move Overhead value 5001",
+       "info string Bad move overhead \"5001\": 0 to 5000 ms (10 kept)"},
       {"setoption name Ponder value perhaps", "info string option Ponder needs the value true or false"},
       {"setoption value 3", "info string setoption needs name"},
   };

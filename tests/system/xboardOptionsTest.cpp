@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "search/search.h"
 #include "tests/system/systemTestUtil.h"
 
 namespace {
@@ -35,11 +36,14 @@ TEST(XboardOptions, ValuesAreCarriedOutOrRefusedWithTheReason) {
                      {"Move Overhead -spin 0 0 5000", "Move Overhead -spin 250 0 5000"}})},
       // A button has no value; the engine answers nothing.
       {"option Clear Hash\n", featureLine},
-      {"option Skill Level=21\noption MultiPV=\noption Move Overhead=-1\n",
+      {"option Skill Level=21\noption MultiPV=\noption Move Overhead=-1\noption UCI_Elo=" +
+           std::to_string(maxElo + 1) + "\n",
        "tellusererror Bad skill level \"21\": 0 to 20 (20 kept)\n"
        "tellusererror Bad line count \"\": 1 to 500 (1 kept)\n"
-       "tellusererror Bad move overhead \"-1\": 0 to 5000 ms (0 kept)\n" +
-           featureLine},
+       "tellusererror Bad move overhead \"-1\": 0 to 5000 ms (0 kept)\n"
+       "tellusererror Bad rating \"" +
+           std::to_string(maxElo + 1) + "\": " + std::to_string(minElo) + " to " + std::to_string(maxElo) +
+           " (1500 kept)\n" + featureLine},
       {"option OwnBook=true\noption OwnBook\n",
        "tellusererror Option OwnBook needs the value 1 or 0\ntellusererror Option OwnBook needs the value 1 "
        "or 0\n" +
