@@ -5,9 +5,9 @@
 
 #include "board/board.h"
 #include "book/book.h"
-#include "protocol/game.h"
-#include "protocol/inputLines.h"
-#include "protocol/xboard.h"
+#include "protocol/game/game.h"
+#include "protocol/game/inputLines.h"
+#include "protocol/xboard/xboard.h"
 
 namespace {
 

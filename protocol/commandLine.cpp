@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "protocol/entry.h"
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 
 namespace {
 

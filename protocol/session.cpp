@@ -1,7 +1,7 @@
 #include "protocol/entry.h"
-#include "protocol/inputLines.h"
-#include "protocol/uci.h"
-#include "protocol/xboard.h"
+#include "protocol/game/inputLines.h"
+#include "protocol/uci/uci.h"
+#include "protocol/xboard/xboard.h"
 
 int runSession() {
   // The line is only looked at here: the session chosen reads it again,

@@ -10,7 +10,7 @@
 
 #include "book/book.h"
 #include "protocol/entry.h"
-#include "protocol/xboard.h"
+#include "protocol/xboard/xboard.h"
 
 namespace {
 

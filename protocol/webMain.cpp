@@ -1,12 +1,12 @@
 // The engine's entry in a web page: a worker runs it and posts it the page's
-// command lines (protocol/webInput.cpp); what it prints goes back to the page
+// command lines (protocol/game/webInput.cpp); what it prints goes back to the page
 // line by line.
 #include <cstdio>
 
 #include "book/book.h"
 #include "protocol/entry.h"
-#include "protocol/game.h"
-#include "protocol/webInput.h"
+#include "protocol/game/game.h"
+#include "protocol/game/webInput.h"
 
 // Written from the shipped book when the engine is built (tools/bookImage.cpp).
 extern const BookImage shippedBook;

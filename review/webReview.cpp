@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "board/board.h"
-#include "protocol/uci.h"
+#include "protocol/uci/uci.h"
 #include "review/annotate.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "book/book.h"
-#include "protocol/game.h"
-#include "protocol/xboard.h"
+#include "protocol/game/game.h"
+#include "protocol/xboard/xboard.h"
 
 namespace {
 

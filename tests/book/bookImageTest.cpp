@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "book/book.h"
-#include "protocol/uci.h"
+#include "protocol/uci/uci.h"
 #include "tests/positionSnapshot.h"
 #include "tests/protocol/gameControlTestUtil.h"
 

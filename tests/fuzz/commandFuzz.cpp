@@ -1,5 +1,5 @@
 // The command interpreter on arbitrary input, in lines as the xboard front
-// end hands them over (protocol/inputLines.cpp, then pendingLine.cpp and
+// end hands them over (protocol/game/inputLines.cpp, then pendingLine.cpp and
 // readCommand): the input is cut at each newline, one carriage return at
 // the line's end is dropped, the line keeps its newline, the last line may
 // come without one, and a line longer than lineBufferSize - 1 characters

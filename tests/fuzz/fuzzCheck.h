@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "movegen/movegen.h"
-#include "protocol/xboard.h"
+#include "protocol/xboard/xboard.h"
 #include "tests/positionSnapshot.h"
 
 // Every target's entry point; the replay test's build renames each one.

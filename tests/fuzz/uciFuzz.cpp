@@ -1,6 +1,6 @@
 // The UCI front end on arbitrary input: each input is one whole session,
 // options, positions and searches included, read through the engine's own
-// line reader (protocol/inputLines.h). A pump hands the input over one line
+// line reader (protocol/game/inputLines.h). A pump hands the input over one line
 // at a time: a session that waits for its next command gets it at once, and
 // a search that polls gets it only every few polls, as from an interface
 // that writes its next line a moment later, so searches run and a line can
@@ -18,8 +18,8 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "protocol/inputLines.h"
-#include "protocol/uci.h"
+#include "protocol/game/inputLines.h"
+#include "protocol/uci/uci.h"
 #include "search/search.h"
 #include "tests/fuzz/fuzzCheck.h"
 #include "tests/fuzz/fuzzWorkDir.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/inputLines.h"
+#include "protocol/game/inputLines.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // loses per move, never less than a first iteration needs, and a UCI go's
 // limits wherever its words stand. Read back from the search's limits, which
 // stay as the search had them, rather than timed.
-#include "protocol/uci.h"
+#include "protocol/uci/uci.h"
 #include "tests/protocol/gameControlTestUtil.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "protocol/uci.h"
+#include "protocol/uci/uci.h"
 #include "tests/positionSnapshot.h"
 #include "tests/protocol/gameControlTestUtil.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 #include "tests/system/systemTestUtil.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 
 bool readInt64(const char *&cursor, int64_t &value) {
   char *end = nullptr;

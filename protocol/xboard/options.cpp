@@ -1,8 +1,9 @@
+#include "protocol/game/options.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "protocol/options.h"
-#include "protocol/xboard.h"
+#include "protocol/xboard/xboard.h"
 
 namespace {
 
@@ -15,6 +16,35 @@ bool setByXboardCommand(const EngineOption &option) {
 }
 
 }  // namespace
+
+void applyThreadsOrTell(const char *text) {
+  if (const char *reason = applyThreads(text)) std::printf("tellusererror %s\n", reason);
+}
+
+void applyCoresOrTell(const char *text) {
+  if (const char *reason = applyCores(text)) std::printf("tellusererror %s\n", reason);
+}
+
+void applyHashOrTell(const char *text) {
+  bool refused = false;
+  if (const char *reason = applyHash(text, &refused))
+    std::printf("%s %s\n", refused ? "tellusererror" : "telluser", reason);
+}
+
+void applySkillOrTell(const char *text) {
+  if (const char *reason = applySkill(text)) std::printf("tellusererror %s\n", reason);
+}
+
+void applyEloOrTell(const char *text) {
+  if (const char *reason = applyElo(text))
+    std::printf("tellusererror %s\n", reason);
+  else
+    limitStrength = true;
+}
+
+void applyOverheadOrTell(const char *text) {
+  if (const char *reason = applyOverhead(text)) std::printf("tellusererror %s\n", reason);
+}
 
 void printXboardOptionFeatures() {
   for (const EngineOption &option : optionTable()) {

@@ -1,8 +1,9 @@
+#include "protocol/game/options.h"
+
 #include <cstdio>
 #include <cstring>
 
-#include "protocol/options.h"
-#include "protocol/uci.h"
+#include "protocol/uci/uci.h"
 
 void printUciOptions() {
   for (const EngineOption &option : optionTable()) {

@@ -1,4 +1,4 @@
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 
 int gameOver = 0;
 int fixedDepthMode = 0;

@@ -6,7 +6,7 @@
 #include <cerrno>
 #endif
 
-#include "protocol/inputLines.h"
+#include "protocol/game/inputLines.h"
 
 // A blocking read is the one way in that every kind of standard input
 // offers: a Windows console or pipe, a pipe from a Linux parent under a

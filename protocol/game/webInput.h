@@ -1,4 +1,4 @@
-// The engine's input in a web page (protocol/webInput.cpp, built only for
+// The engine's input in a web page (protocol/game/webInput.cpp, built only for
 // the browser): the lines the page posts to the engine's worker.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 
 #include <cstdlib>
 #include <cstring>

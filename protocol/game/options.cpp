@@ -1,10 +1,10 @@
-#include "protocol/options.h"
+#include "protocol/game/options.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // result line at its end.
 #include <cstdio>
 
-#include "protocol/xboard.h"
+#include "protocol/xboard/xboard.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "protocol/uci.h"
+#include "protocol/uci/uci.h"
 
 namespace {
 

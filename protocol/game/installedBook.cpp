@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 
 namespace {
 

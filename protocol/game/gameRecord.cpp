@@ -1,7 +1,7 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 
 int gameRecordLength = 0;
 

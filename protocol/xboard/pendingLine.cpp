@@ -1,8 +1,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "protocol/inputLines.h"
-#include "protocol/xboard.h"
+#include "protocol/game/inputLines.h"
+#include "protocol/xboard/xboard.h"
 
 namespace {
 

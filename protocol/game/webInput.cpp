@@ -7,13 +7,13 @@
 // are handled only while the engine gives the worker back to the browser: a
 // wait sleeps in short steps, and a search's poll lets the messages in now
 // and then.
-#include "protocol/webInput.h"
+#include "protocol/game/webInput.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstring>
 
-#include "protocol/inputLines.h"
+#include "protocol/game/inputLines.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 
 // ---------------------------------------------------------------------------
 // Settings (plain globals)
@@ -64,7 +64,7 @@ void setXboardOption(const char *text);
 
 // ---------------------------------------------------------------------------
 // Input polling and the command line that waits to be carried out (the
-// lines themselves come from protocol/inputLines.h)
+// lines themselves come from protocol/game/inputLines.h)
 //
 // The search's input poll: a line that has arrived is read and kept for the
 // command reader; nonzero stops the search. "." and, while pondering or

@@ -1,7 +1,7 @@
 // The engine's options in one table: UCI's "uci" listing and "setoption",
 // xboard's option features and "option", and the bounds that the settings'
 // checks and the command line keep to, are all made from its rows, so that
-// an option is added by adding its row (protocol/options.cpp).
+// an option is added by adding its row (protocol/game/options.cpp).
 #pragma once
 
 #include <span>

@@ -35,7 +35,7 @@ inline int ratedElo() { return limitStrength ? eloSetting : 0; }
 extern int linesSetting;  // UCI's MultiPV: the best lines each search looks for
 extern bool ownBook;      // UCI's OwnBook: the engine plays its book moves in games
 // Two of UCI's options, which only its front end reads; the option table
-// (protocol/options.h) sets them with the others.
+// (protocol/game/options.h) sets them with the others.
 extern bool uciAnalyseMode;  // UCI_AnalyseMode: the interface analyses, and the book is out
 extern bool uciPonder;       // the Ponder option: the interface's permission, nothing more
 // Milliseconds the interface and the line lose per move (-overhead, UCI's
@@ -96,7 +96,7 @@ const char *applyElo(const char *text);
 const char *applyOverhead(const char *text);
 
 // A spin option's bounds, by its name in the option table
-// (protocol/options.h), where they are written once: the settings' checks
+// (protocol/game/options.h), where they are written once: the settings' checks
 // above, the command line's and xboard's commands keep to the bounds that
 // UCI's listing and xboard's features show.
 struct SpinBounds {

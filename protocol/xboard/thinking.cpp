@@ -2,7 +2,7 @@
 
 #include "book/book.h"
 #include "eval/eval.h"
-#include "protocol/xboard.h"
+#include "protocol/xboard/xboard.h"
 
 namespace {
 

@@ -2,8 +2,7 @@
 #include <cstring>
 #include <thread>
 
-#include "protocol/game.h"
-#include "protocol/xboard.h"
+#include "protocol/game/game.h"
 
 namespace {
 
@@ -105,20 +104,6 @@ const char *applyHash(const char *text, bool *refused) {
 
 const char *applyHash(const char *text) { return applyHash(text, nullptr); }
 
-void applyThreadsOrTell(const char *text) {
-  if (const char *reason = applyThreads(text)) std::printf("tellusererror %s\n", reason);
-}
-
-void applyCoresOrTell(const char *text) {
-  if (const char *reason = applyCores(text)) std::printf("tellusererror %s\n", reason);
-}
-
-void applyHashOrTell(const char *text) {
-  bool refused = false;
-  if (const char *reason = applyHash(text, &refused))
-    std::printf("%s %s\n", refused ? "tellusererror" : "telluser", reason);
-}
-
 const char *applyLines(const char *text) { return applyInRange(text, "MultiPV", linesSetting, "line count"); }
 
 const char *applySkill(const char *text) {
@@ -131,21 +116,6 @@ const char *applyOverhead(const char *text) {
   const char *reason = applyInRange(text, "Move Overhead", moveOverheadMs, "move overhead", " ms");
   if (!reason) overheadGiven = true;
   return reason;
-}
-
-void applySkillOrTell(const char *text) {
-  if (const char *reason = applySkill(text)) std::printf("tellusererror %s\n", reason);
-}
-
-void applyEloOrTell(const char *text) {
-  if (const char *reason = applyElo(text))
-    std::printf("tellusererror %s\n", reason);
-  else
-    limitStrength = true;
-}
-
-void applyOverheadOrTell(const char *text) {
-  if (const char *reason = applyOverhead(text)) std::printf("tellusererror %s\n", reason);
 }
 
 // The overhead comes off the clock first; what is left never falls below a

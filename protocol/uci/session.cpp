@@ -1,8 +1,8 @@
-#include "protocol/uci.h"
-
 #include <atomic>
 #include <csignal>
 #include <cstring>
+
+#include "protocol/uci/uci.h"
 
 namespace {
 

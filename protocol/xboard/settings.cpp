@@ -1,4 +1,4 @@
-#include "protocol/xboard.h"
+#include "protocol/xboard/xboard.h"
 
 int engineSide = -1;
 int levelBase = 5;

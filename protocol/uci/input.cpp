@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "protocol/inputLines.h"
-#include "protocol/uci.h"
+#include "protocol/game/inputLines.h"
+#include "protocol/uci/uci.h"
 
 namespace {
 

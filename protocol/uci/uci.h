@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "protocol/game.h"
+#include "protocol/game/game.h"
 
 // ---------------------------------------------------------------------------
 // The session, chosen by a first line that is just "uci" or that begins with
@@ -18,7 +18,7 @@ int uciSession(const char *firstLine);
 
 // ---------------------------------------------------------------------------
 // Input. UCI lines may be long (a whole game in one "position"): this front
-// end takes the input's lines whole (protocol/inputLines.h), up to the
+// end takes the input's lines whole (protocol/game/inputLines.h), up to the
 // longest line kept, where xboard's commands are cut at lineBufferSize. A
 // line is handed out NUL-terminated, without its newline or carriage
 // return, and stays valid until the next line is taken.
@@ -47,7 +47,7 @@ void uciPrint(const char *format, ...) __attribute__((format(printf, 1, 2)));
 // ---------------------------------------------------------------------------
 // Session state
 
-// The options, from the engine's one table (protocol/options.h): their lines
+// The options, from the engine's one table (protocol/game/options.h): their lines
 // of the "uci" answer, and "setoption name NAME [value VALUE]" from the word
 // after "setoption" (both may hold blanks).
 void printUciOptions();

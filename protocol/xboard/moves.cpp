@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "protocol/xboard.h"
+#include "protocol/xboard/xboard.h"
 
 int parseMove(char *text, int side, Move *slot) {
   switch (matchGameMoveText(text, side, *slot)) {

@@ -1,4 +1,4 @@
-#include "protocol/inputLines.h"
+#include "protocol/game/inputLines.h"
 
 #include <atomic>
 #include <condition_variable>

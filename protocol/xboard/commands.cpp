@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "book/book.h"
-#include "protocol/xboard.h"
+#include "protocol/xboard/xboard.h"
 
 // The refusal names the text, as the UCI front end's does: the user sees
 // what was refused, and pychess, which clears the engine's board with an

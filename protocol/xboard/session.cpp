@@ -1,7 +1,7 @@
 #include <cstdio>
 
 #include "book/book.h"
-#include "protocol/xboard.h"
+#include "protocol/xboard/xboard.h"
 
 namespace {
 
