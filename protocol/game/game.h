@@ -1,7 +1,7 @@
 // The game both front ends play: its settings, game moves and their
 // results, set-ups and take-back, the book in a game, and the numbers and
-// settings as the user gives them. It prints nothing: what a front end
-// shows, it shows in its own words.
+// settings as the user gives them. It says nothing to the interface: what
+// a front end shows, it shows in its own words.
 #pragma once
 
 #include <cstdint>
