@@ -7,12 +7,14 @@
 # Above 1350 each rating plays Stockfish (Debian's, 15.1) held to the same
 # UCI_Elo; below, each plays the next rating up, whose own measured rating
 # then sets it (a chain from 1350 down); and the capture-everything player
-# of the referee's test support plays the lowest ratings. The settings come
-# from the environment:
+# of the referee's test support plays the lowest ratings, as it is and with
+# its --mate (a mate in one before any capture). The settings come from the
+# environment:
 #   GAMES=100 TC=10+0.1 CONCURRENCY=4      the games of each point
 #   STOCKFISH_POINTS="1350 1500 1800 1900" against Stockfish, lowest first
 #   CHAIN_POINTS="1200 1000 800 600"       down the chain from the lowest Stockfish point
 #   CAPTURE_POINTS="600 700 800"           against the capturing player
+#   MATE_CAPTURE_POINTS="600 700 800"      against it with --mate
 #   SETTLED="1200 1288 96"                 start the chain from a rating measured before
 #   STOCKFISH=/usr/games/stockfish OUT=/tmp/kestrova-elo
 # A point left out of its list is not played (an empty list skips the kind).
@@ -27,6 +29,7 @@ out=${OUT:-/tmp/kestrova-elo}
 stockfishPoints=${STOCKFISH_POINTS-1350 1500 1800 1900}
 chainPoints=${CHAIN_POINTS-1200 1000 800 600}
 capturePoints=${CAPTURE_POINTS-600 700 800}
+mateCapturePoints=${MATE_CAPTURE_POINTS-600 700 800}
 referee=$root/tools/referee/referee.js
 capturer=$root/tools/referee/testSupport/captureEngine.js
 mkdir -p "$out"
@@ -80,13 +83,16 @@ for elo in $chainPoints; do
   settledElo=$measured settledError=$error settledAsked=$elo
 done
 
-for elo in $capturePoints; do
-  play "capture-$elo" "capturer:uci=node $capturer" "$elo"
+# capture NAME ELO WHAT [ARGUMENT]: a rating against the capturing player.
+capture() {
+  play "$1" "capturer:uci=node $capturer${4:+ $4}" "$2"
   node -e '
     const g = require(process.argv[1]).groups[0];
-    console.error(`UCI_Elo ${process.argv[2]} against the capturing player: ${g.wins}-${g.draws}-${g.losses}` +
+    console.error(`UCI_Elo ${process.argv[2]} against the ${process.argv[3]}: ${g.wins}-${g.draws}-${g.losses}` +
       ` (the capturing player won ${g.losses} of ${g.games})`);
-  ' "$out/capture-$elo/summary.json" "$elo"
-done
+  ' "$out/$1/summary.json" "$2" "$3"
+}
+for elo in $capturePoints; do capture "capture-$elo" "$elo" "capturing player"; done
+for elo in $mateCapturePoints; do capture "mate-capture-$elo" "$elo" "capturing player with --mate" --mate; done
 
 echo "table (tab-separated) in $table" >&2

@@ -10,7 +10,11 @@ struct EloRow {
   EloProfile profile;
 };
 constexpr EloRow eloRows[] = {
-    {600, {3, maxLines, 70, 150, 280, 400}},
+    // A beginner loses by blunders, not by doubt between good moves: at 600
+    // most captures on the board go unseen, on both sides, so pieces hang
+    // for several moves; a careless move is as common as at 800, and the
+    // noise is small.
+    {600, {3, maxLines, 10, 100, 700, 400}},
     {800, {3, maxLines, 55, 100, 200, 300}},
     {1000, {3, maxLines, 42, 60, 120, 180}},
     {1200, {3, maxLines, 22, 18, 35, 60}},

@@ -14,14 +14,17 @@ int perMilleChosen(const RatedCandidate *candidates, int count, int elo, int k) 
 }
 
 // A stronger rating never searches shallower, nor errs more often or more
-// widely, than a weaker one.
+// widely, than a weaker one; only below 800, where a beginner's errors are
+// blunders rather than doubt between good moves, may the noise narrow.
 TEST(RatedStrength, ProfileStrengthensWithTheRating) {
   EloProfile previous = eloProfile(minElo);
   EXPECT_GE(previous.depth, 1);
   for (int elo = minElo + 50; elo <= maxElo; elo += 50) {
     const EloProfile p = eloProfile(elo);
     EXPECT_GE(p.depth, previous.depth) << elo;
-    EXPECT_LE(p.noise, previous.noise) << elo;
+    if (elo > 800) {
+      EXPECT_LE(p.noise, previous.noise) << elo;
+    }
     EXPECT_LE(p.carelessPerMille, previous.carelessPerMille) << elo;
     EXPECT_LE(p.missCapturePerMille, previous.missCapturePerMille) << elo;
     EXPECT_LE(p.missMatePerMille, previous.missMatePerMille) << elo;

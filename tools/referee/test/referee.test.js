@@ -379,8 +379,8 @@ test('stockfish (UCI, Skill Level 0) against fairymax (xboard): a clean short ga
   assert.ok(chess.history().length > 8, game);
 });
 
-// The capture-everything player: the most valuable capture in each position, any legal move
-// where there is none, and clean games under the referee.
+// The capture-everything player: the most valuable capture in each position (after a mate in
+// one with --mate), any legal move where there is none, and clean games under the referee.
 test('the capturing player takes the most valuable piece, else any legal move', () => {
   const CAPTURER = path.join(__dirname, '..', 'testSupport', 'captureEngine.js');
   const cases = [
@@ -390,10 +390,15 @@ test('the capturing player takes the most valuable piece, else any legal move', 
     { fen: '4k3/8/8/1r6/2P3r1/8/4B3/4K3 w - - 0 1', best: ['c4b5', 'e2g4'] },
     // En passant is the one capture.
     { fen: '4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 2', best: ['d5e6'] },
+    // Ra8 mates and the knight on h3 hangs: the knight, unless the player looks for mates.
+    { fen: '6k1/5ppp/8/8/8/7n/6P1/R3K3 w - - 0 1', best: ['g2h3'] },
+    { fen: '6k1/5ppp/8/8/8/7n/6P1/R3K3 w - - 0 1', best: ['a1a8'], args: ['--mate'] },
+    // Looking for mates, with none there: still the queen.
+    { fen: '4k3/8/8/3q1p2/8/4N3/8/4K3 w - - 0 1', best: ['e3d5'], args: ['--mate'] },
   ];
   for (const c of cases) {
     for (const seed of [1, 2, 3, 4]) {
-      const res = spawnSync(process.execPath, [CAPTURER, '--seed', String(seed)], {
+      const res = spawnSync(process.execPath, [CAPTURER, '--seed', String(seed), ...(c.args || [])], {
         input: `uci\nposition fen ${c.fen}\ngo\nquit\n`,
         encoding: 'utf8',
       });

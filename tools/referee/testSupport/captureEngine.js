@@ -3,12 +3,16 @@
 // A UCI player of the kind a beginner meets first: it takes the most valuable piece it can
 // (pawn 1, knight and bishop 3, rook 5, queen 9; among equal captures one at random), and
 // otherwise plays a legal move at random. It looks no further, so it never sees a recapture,
-// a threat or a mate. --seed N makes its draws repeat (the clock seeds them otherwise).
+// a threat or a mate. With --mate it first plays a mate in one when it has one (a move it
+// can see, like a capture), and is otherwise the same. --seed N makes its draws repeat (the
+// clock seeds them otherwise).
 
 const { Chess } = require('chess.js');
 const { parseArgs } = require('node:util');
 
-const { values: opt } = parseArgs({ options: { seed: { type: 'string', default: '' } } });
+const { values: opt } = parseArgs({
+  options: { seed: { type: 'string', default: '' }, mate: { type: 'boolean', default: false } },
+});
 
 let state = BigInt(opt.seed || Date.now()) | 1n;
 const mask = (1n << 64n) - 1n;
@@ -25,6 +29,15 @@ const VALUES = { p: 1, n: 3, b: 3, r: 5, q: 9 };
 function chooseMove(chess) {
   const moves = chess.moves({ verbose: true });
   if (!moves.length) return null;
+  if (opt.mate) {
+    const mates = moves.filter((m) => {
+      chess.move(m);
+      const mated = chess.isCheckmate();
+      chess.undo();
+      return mated;
+    });
+    if (mates.length) return mates[randomBelow(mates.length)];
+  }
   let best = 0;
   for (const m of moves) if (m.captured) best = Math.max(best, VALUES[m.captured]);
   const pool = best ? moves.filter((m) => m.captured && VALUES[m.captured] === best) : moves;
